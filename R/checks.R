@@ -1,0 +1,42 @@
+# Argument checks shared by the R API. The native routines coerce silently
+# (an NA count becomes the most negative integer, 2.7 becomes 2), so the
+# wrappers refuse such values here with a message that names the argument.
+
+abort_arg <- function(arg, expected, x, call) {
+  msg <- sprintf("`%s` must be %s, not %s.", arg, expected, describe(x))
+  stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+}
+
+describe <- function(x) {
+  if (is.null(x)) return("NULL")
+  if (!is.atomic(x)) return(sprintf("a %s", class(x)[[1L]]))
+  if (length(x) != 1L) return(sprintf("a %s vector of length %d", typeof(x), length(x)))
+  if (is.na(x)) return(if (is.nan(x)) "NaN" else "NA")
+  if (is.numeric(x)) return(format(x, digits = 17L))
+  sprintf("a %s value", typeof(x))
+}
+
+is_number <- function(x) {
+  (is.double(x) || is.integer(x)) && length(x) == 1L && !is.na(x)
+}
+
+# A single whole number in [min, max]; returned as it was given.
+check_whole <- function(x, arg, min, max, call = sys.call(-1L)) {
+  if (!is_number(x) || x != trunc(x) || x < min || x > max) {
+    expected <- sprintf("a single whole number from %s to %s",
+                        format(min, scientific = FALSE), format(max, scientific = FALSE))
+    abort_arg(arg, expected, x, call)
+  }
+  x
+}
+
+# A count of elements to draw: a whole number that fits R's integer type.
+check_count <- function(x, arg = "n", call = sys.call(-1L)) {
+  check_whole(x, arg, 0, .Machine$integer.max, call = call)
+}
+
+# A single finite double.
+check_finite <- function(x, arg, call = sys.call(-1L)) {
+  if (!is_number(x) || !is.finite(x)) abort_arg(arg, "a single finite number", x, call)
+  x
+}

@@ -1,0 +1,92 @@
+#' Create a Mersenne Twister (MT19937) generator
+#'
+#' `mt19937()` creates an independent MT19937 generator. Without a seed it
+#' starts from the default key (the single word 0); otherwise it is seeded by
+#' [mt_seed()], which accepts whole numbers, raw vectors and strings.
+#'
+#' A generator holds its state in native memory. It survives copying within a
+#' session (copies share one stream) but not `saveRDS()` or `serialize()`: a
+#' restored generator is finalized and raises an error when used. Use
+#' [mt_get_state()] to save the state.
+#'
+#' @param seed `NULL` for the default seed, or a seed accepted by [mt_seed()].
+#' @return An object of class `vemo_mt19937`.
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' g
+#' mt_random(g, 3)
+mt19937 <- function(seed = NULL) {
+  g <- new_generator(.Call(ffi_mt_new), "vemo_mt19937")
+  if (!is.null(seed)) mt_seed(g, seed)
+  g
+}
+
+check_mt <- function(g, call = sys.call(-1L)) {
+  check_generator(g, "vemo_mt19937", "mt19937", call = call)
+}
+
+#' Uniform doubles from an MT19937 generator
+#'
+#' Each double has 53 random bits and lies in \[0, 1): it is made from two
+#' consecutive 32-bit outputs, 27 bits from the first and 26 from the second.
+#'
+#' @param g A generator from [mt19937()].
+#' @param n Number of values, a whole number from 0.
+#' @return A double vector of length `n`.
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_random(g, 3)
+mt_random <- function(g, n = 1L) {
+  .Call(ffi_mt_random, check_mt(g), check_count(n))
+}
+
+#' Raw 32-bit words from an MT19937 generator
+#'
+#' `mt_uint32()` returns the next tempered 32-bit output as a double holding
+#' its exact unsigned value.
+#'
+#' @inheritParams mt_random
+#' @return A double scalar from 0 to 4294967295.
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_uint32(g)
+mt_uint32 <- function(g) {
+  .Call(ffi_mt_uint32, check_mt(g))
+}
+
+#' Random k-bit integers from an MT19937 generator
+#'
+#' `mt_getrandbits_words()` draws a `bits`-bit random integer and returns its
+#' 32-bit pieces, least significant first: every piece but the last is a full
+#' output word, and the last holds the top bits of its output word.
+#' `mt_getrandbits()` returns the integer itself as an exact double, for up to
+#' 53 bits.
+#'
+#' @inheritParams mt_random
+#' @param bits Number of random bits, a whole number from 0 (up to 53 for
+#'   `mt_getrandbits()`).
+#' @return `mt_getrandbits_words()`: a double vector of `ceiling(bits / 32)`
+#'   words. `mt_getrandbits()`: a double scalar in \[0, 2^bits).
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_getrandbits_words(g, 70)
+#' mt_getrandbits(g, 40)
+mt_getrandbits_words <- function(g, bits) {
+  .Call(ffi_mt_getrandbits_words, check_mt(g), check_count(bits, "bits"))
+}
+
+#' @rdname mt_getrandbits_words
+#' @export
+mt_getrandbits <- function(g, bits) {
+  handle <- check_mt(g)
+  words <- .Call(ffi_mt_getrandbits_words, handle, check_whole(bits, "bits", 0, 53))
+  sum(words * 2^(32 * (seq_along(words) - 1L)))
+}

@@ -1,0 +1,34 @@
+#include <R_ext/Rdynload.h>
+#include <R_ext/Visibility.h>
+
+#include "host/handles.h"
+#include "host/routines.h"
+
+#define CALLDEF(name, n) {#name, reinterpret_cast<DL_FUNC>(&name), n}
+
+static const R_CallMethodDef call_routines[] = {
+    CALLDEF(ffi_mt_new, 0),
+    CALLDEF(ffi_mt_seed_words, 2),
+    CALLDEF(ffi_mt_seed_bytes, 2),
+    CALLDEF(ffi_mt_random, 2),
+    CALLDEF(ffi_mt_uint32, 1),
+    CALLDEF(ffi_mt_getrandbits_words, 2),
+    CALLDEF(ffi_mt_randbelow, 2),
+    CALLDEF(ffi_mt_shuffle_perm, 2),
+    CALLDEF(ffi_mt_gauss, 3),
+    CALLDEF(ffi_mt_getstate, 1),
+    CALLDEF(ffi_mt_setstate, 5),
+    CALLDEF(ffi_mt_seed_uint32, 2),
+    CALLDEF(ffi_mt_np_randn, 4),
+    CALLDEF(ffi_mt_np_randint, 4),
+    CALLDEF(ffi_pcg64_new, 0),
+    CALLDEF(ffi_pcg64_seed, 2),
+    CALLDEF(ffi_pcg64_random, 2),
+    CALLDEF(ffi_pcg64_integers, 4),
+    {nullptr, nullptr, 0}};
+
+extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {
+  handles_init();
+  R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
+  R_useDynamicSymbols(dll, FALSE);
+}

@@ -1,0 +1,28 @@
+// Every .Call entry point, in the order of the routine table.
+#ifndef VEMO_HOST_ROUTINES_H
+#define VEMO_HOST_ROUTINES_H
+
+#include "host/r.h"
+
+extern "C" {
+SEXP ffi_mt_new();
+SEXP ffi_mt_seed_words(SEXP ptr, SEXP key_words);
+SEXP ffi_mt_seed_bytes(SEXP ptr, SEXP raw_bytes);
+SEXP ffi_mt_random(SEXP ptr, SEXP n);
+SEXP ffi_mt_uint32(SEXP ptr);
+SEXP ffi_mt_getrandbits_words(SEXP ptr, SEXP bits);
+SEXP ffi_mt_randbelow(SEXP ptr, SEXP n);
+SEXP ffi_mt_shuffle_perm(SEXP ptr, SEXP len);
+SEXP ffi_mt_gauss(SEXP ptr, SEXP mu, SEXP sigma);
+SEXP ffi_mt_getstate(SEXP ptr);
+SEXP ffi_mt_setstate(SEXP ptr, SEXP state_vec, SEXP index, SEXP has_cached, SEXP cached);
+SEXP ffi_mt_seed_uint32(SEXP ptr, SEXP seed);
+SEXP ffi_mt_np_randn(SEXP ptr, SEXP n, SEXP mean, SEXP sd);
+SEXP ffi_mt_np_randint(SEXP ptr, SEXP low, SEXP high, SEXP size);
+SEXP ffi_pcg64_new();
+SEXP ffi_pcg64_seed(SEXP ptr, SEXP seed);
+SEXP ffi_pcg64_random(SEXP ptr, SEXP n);
+SEXP ffi_pcg64_integers(SEXP ptr, SEXP low, SEXP high, SEXP size);
+}
+
+#endif

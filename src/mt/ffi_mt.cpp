@@ -1,0 +1,53 @@
+// MT19937 handle creation and the plain uniform draws.
+#include <cstdlib>
+
+#include "host/handles.h"
+#include "host/routines.h"
+#include "mt/mt_core.h"
+
+SEXP ffi_mt_new() {
+  SEXP ptr = PROTECT(handle_new(HANDLE_MT));
+  MtState* state = static_cast<MtState*>(std::calloc(1, sizeof(MtState)));
+  if (state == nullptr) Rf_error("Out of memory allocating MT19937 state.");
+  const uint32_t default_key = 0;
+  mt_seed_key(state, &default_key, 1);
+  R_SetExternalPtrAddr(ptr, state);
+  UNPROTECT(1);
+  return ptr;
+}
+
+SEXP ffi_mt_random(SEXP ptr, SEXP n) {
+  MtState* state = handle_mt(ptr);
+  int count = Rf_asInteger(n);
+  if (count < 0) Rf_error("`n` must be non-negative.");  // NA_INTEGER is negative too
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
+  double* values = REAL(out);
+  for (int i = 0; i < count; ++i) values[i] = mt_next_double(state);
+  UNPROTECT(1);
+  return out;
+}
+
+SEXP ffi_mt_uint32(SEXP ptr) {
+  MtState* state = handle_mt(ptr);
+  return Rf_ScalarReal(static_cast<double>(mt_next32(state)));
+}
+
+// The pieces of a k-bit integer, least significant first; the last piece
+// keeps the top bits of its output word.
+SEXP ffi_mt_getrandbits_words(SEXP ptr, SEXP bits) {
+  MtState* state = handle_mt(ptr);
+  int k = Rf_asInteger(bits);
+  if (k < 0) Rf_error("number of bits must be non-negative");
+  if (k == 0) return Rf_allocVector(REALSXP, 0);
+  int count = ((k - 1) >> 5) + 1;
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
+  double* values = REAL(out);
+  for (int i = 0; i < count; ++i) {
+    int wanted = k - 32 * i;
+    uint32_t word = mt_next32(state);
+    if (wanted < 32) word >>= 32 - wanted;
+    values[i] = static_cast<double>(word);
+  }
+  UNPROTECT(1);
+  return out;
+}

@@ -1,0 +1,4 @@
+library(testthat)
+library(vemo)
+
+test_check("vemo")

@@ -1,0 +1,17 @@
+# Calls a registered routine by name, as a script outside the package would.
+ffi <- function(name, ...) .Call(name, ..., PACKAGE = "vemo")
+
+mt_handle <- function(seed_key = NULL) {
+  h <- ffi("ffi_mt_new")
+  if (!is.null(seed_key)) ffi("ffi_mt_seed_words", h, seed_key)
+  h
+}
+
+# A handle as it comes back from saveRDS()/readRDS(): same tag, null address.
+cleared <- function(h) unserialize(serialize(h, NULL))
+
+# The IEEE bits of doubles, so a last-bit drift reads clearly in a failure.
+hex_bits <- function(x) {
+  vapply(x, function(v) paste(rev(as.character(writeBin(v, raw(), endian = "little"))), collapse = ""),
+         character(1))
+}

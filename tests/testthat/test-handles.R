@@ -1,0 +1,42 @@
+mt_routines <- list(
+  ffi_mt_random = list(1L), ffi_mt_uint32 = list(), ffi_mt_getrandbits_words = list(8L)
+)
+
+test_that("MT routines refuse anything but a live MT handle, before their arguments", {
+  bad <- list(NULL, 1, "ptr", cleared(mt_handle()))
+  messages <- c(rep("`ptr` must be a `vemo_mt` external pointer.", 3),
+                "`vemo_mt` pointer has been finalized.")
+  for (name in names(mt_routines)) {
+    for (i in seq_along(bad)) {
+      # An invalid second argument must not win over the handle error.
+      args <- c(list(name, bad[[i]]), if (length(mt_routines[[name]])) list(-1L))
+      expect_error(do.call(ffi, args), messages[[i]], fixed = TRUE, label = name)
+    }
+  }
+})
+
+test_that("a handle of another kind or a foreign pointer is refused, never read", {
+  pcg <- ffi("ffi_pcg64_new")
+  foreign <- methods::new("externalptr")
+  expect_error(ffi("ffi_mt_random", pcg, 1L), "`ptr` must be a `vemo_mt` external pointer.", fixed = TRUE)
+  expect_error(ffi("ffi_mt_uint32", foreign), "`ptr` must be a `vemo_mt` external pointer.", fixed = TRUE)
+  expect_error(ffi("ffi_pcg64_random", mt_handle(), 1L), "Expected PCG64 external pointer.", fixed = TRUE)
+  expect_error(ffi("ffi_pcg64_random", cleared(pcg), 1L), "PCG64 state pointer is NULL.", fixed = TRUE)
+})
+
+test_that("a saved and restored generator fails cleanly", {
+  path <- tempfile(fileext = ".rds")
+  on.exit(unlink(path))
+  saveRDS(mt19937(), path)
+  g <- readRDS(path)
+  expect_error(mt_random(g, 1), "`vemo_mt` pointer has been finalized.", fixed = TRUE)
+  expect_output(print(g), "finalized")
+  expect_output(print(mt19937()), "<MT19937 generator: live>", fixed = TRUE)
+})
+
+test_that("only registered routines can be called", {
+  expect_error(.Call("handle_new", 0L, PACKAGE = "vemo"))
+  dll <- getLoadedDLLs()[["vemo"]]
+  expect_false(dll[["dynamicLookup"]])
+  expect_length(getDLLRegisteredRoutines(dll)$.Call, 18L)
+})
