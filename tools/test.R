@@ -14,11 +14,21 @@ run_core_tests <- function() {
   c(passed = as.numeric(last[[2]]), failed = as.numeric(last[[3]]))
 }
 
+# Builds from a copy, so the working tree is left without object files.
+copy_package <- function() {
+  dest <- tempfile("vemo-src-")
+  dir.create(dest)
+  parts <- c("DESCRIPTION", "NAMESPACE", "LICENSE", "R", "src", "man", "demo", "tests")
+  file.copy(parts[file.exists(parts)], dest, recursive = TRUE)
+  dest
+}
+
 run_package_tests <- function() {
   lib <- tempfile("vemo-lib-")
   dir.create(lib)
+  source_dir <- copy_package()
   status <- system2(file.path(R.home("bin"), "R"), c("CMD", "INSTALL", "--preclean", "--no-multiarch",
-                    paste0("--library=", shQuote(lib)), "."))
+                    paste0("--library=", shQuote(lib)), shQuote(source_dir)))
   if (status != 0) {
     message("FAIL: the package does not install")
     return(c(passed = 0, failed = 1))

@@ -22,7 +22,11 @@ SEXP ffi_mt_random(SEXP ptr, SEXP n) {
   if (count < 0) Rf_error("`n` must be non-negative.");  // NA_INTEGER is negative too
   SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
   double* values = REAL(out);
-  for (int i = 0; i < count; ++i) values[i] = mt_next_double(state);
+  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
+    R_CheckUserInterrupt();
+    int end = vemo_chunk_end(start, count);
+    for (int i = start; i < end; ++i) values[i] = mt_next_double(state);
+  }
   UNPROTECT(1);
   return out;
 }
