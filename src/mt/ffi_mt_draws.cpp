@@ -1,5 +1,40 @@
-// Placeholder: replaced when these routines are built.
+// Integers below a bound and permutations, both by bit-length rejection.
+#include "host/handles.h"
 #include "host/routines.h"
+#include "mt/mt_bounded.h"
+#include "mt/mt_core.h"
 
-SEXP ffi_mt_randbelow(SEXP, SEXP) { Rf_error("not implemented yet"); }
-SEXP ffi_mt_shuffle_perm(SEXP, SEXP) { Rf_error("not implemented yet"); }
+SEXP ffi_mt_randbelow(SEXP ptr, SEXP n) {
+  MtState* state = handle_mt(ptr);
+  double x = Rf_asReal(n);
+  // Written so that NaN fails too; the cast below is then always defined.
+  if (!(x >= 1.0 && x <= 9007199254740992.0)) Rf_error("`n` out of fast 53-bit range.");
+  uint64_t bound = static_cast<uint64_t>(x);  // a fractional bound is cut down
+  if (bound <= 1) return Rf_ScalarReal(0.0);
+  return Rf_ScalarReal(static_cast<double>(mt_below(state, bound)));
+}
+
+// Fisher-Yates from the top: step s swaps position i = len - s with a draw
+// below i. Returns the 1-based permutation only; the caller reorders its data.
+SEXP ffi_mt_shuffle_perm(SEXP ptr, SEXP len) {
+  MtState* state = handle_mt(ptr);
+  int length = Rf_asInteger(len);
+  if (length < 0) Rf_error("`len` must be non-negative.");  // NA_INTEGER is negative too
+  SEXP out = PROTECT(Rf_allocVector(INTSXP, length));
+  int* perm = INTEGER(out);
+  for (int i = 0; i < length; ++i) perm[i] = i + 1;
+  int steps = length > 1 ? length - 1 : 0;
+  for (int start = 0; start < steps; start = vemo_chunk_end(start, steps)) {
+    R_CheckUserInterrupt();
+    int end = vemo_chunk_end(start, steps);
+    for (int s = start; s < end; ++s) {
+      int i = length - s;
+      uint32_t j = mt_below32(state, static_cast<uint32_t>(i));
+      int swap = perm[i - 1];
+      perm[i - 1] = perm[j];
+      perm[j] = swap;
+    }
+  }
+  UNPROTECT(1);
+  return out;
+}

@@ -1,4 +1,54 @@
-// Placeholder: replaced when these routines are built.
+// Integers in [low, high) by masked rejection: the low bits of each output
+// under the smallest all-ones mask covering the range, retried while too big.
+#include "host/handles.h"
 #include "host/routines.h"
+#include "mt/mt_core.h"
 
-SEXP ffi_mt_np_randint(SEXP, SEXP, SEXP, SEXP) { Rf_error("not implemented yet"); }
+// The signed 32-bit value with the same bits, without an implementation-defined
+// narrowing conversion.
+static inline int as_signed(uint32_t u) {
+  if (u <= 0x7FFFFFFFu) return static_cast<int>(u);
+  return static_cast<int>(u - 0x80000000u) - 0x7FFFFFFF - 1;
+}
+
+SEXP ffi_mt_np_randint(SEXP ptr, SEXP low, SEXP high, SEXP size) {
+  MtState* state = handle_mt(ptr);
+  int lo = Rf_asInteger(low);
+  int hi = Rf_asInteger(high);
+  int count = Rf_asInteger(size);
+  if (lo >= hi) Rf_error("high <= low in randint");
+  // No sign check on the size: a negative one is refused by R's allocator.
+  SEXP out = PROTECT(Rf_allocVector(INTSXP, count));
+  if (count <= 0) {
+    UNPROTECT(1);
+    return out;
+  }
+  int* values = INTEGER(out);
+  // Unsigned wrap-around: high - low - 1 is 0..2^32 - 2 for any low < high.
+  const uint32_t base = static_cast<uint32_t>(lo);
+  const uint32_t range = static_cast<uint32_t>(hi) - base - 1u;
+  if (range == 0) {
+    for (int i = 0; i < count; ++i) values[i] = lo;
+    UNPROTECT(1);
+    return out;
+  }
+  uint32_t mask = range;
+  mask |= mask >> 1;
+  mask |= mask >> 2;
+  mask |= mask >> 4;
+  mask |= mask >> 8;
+  mask |= mask >> 16;
+  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
+    R_CheckUserInterrupt();
+    int end = vemo_chunk_end(start, count);
+    for (int i = start; i < end; ++i) {
+      uint32_t v;
+      do {
+        v = mt_next32(state) & mask;
+      } while (v > range);
+      values[i] = as_signed(base + v);
+    }
+  }
+  UNPROTECT(1);
+  return out;
+}
