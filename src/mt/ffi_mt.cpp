@@ -25,7 +25,7 @@ SEXP ffi_mt_random(SEXP ptr, SEXP n) {
   for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
     R_CheckUserInterrupt();
     int end = vemo_chunk_end(start, count);
-    for (int i = start; i < end; ++i) values[i] = mt_next_double(state);
+    mt_fill_doubles(state, values + start, end - start);
   }
   UNPROTECT(1);
   return out;
@@ -46,12 +46,15 @@ SEXP ffi_mt_getrandbits_words(SEXP ptr, SEXP bits) {
   int count = ((k - 1) >> 5) + 1;
   SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
   double* values = REAL(out);
-  for (int i = 0; i < count; ++i) {
-    int wanted = k - 32 * i;
-    uint32_t word = mt_next32(state);
-    if (wanted < 32) word >>= 32 - wanted;
-    values[i] = static_cast<double>(word);
+  // All pieces but the last are full words; the last is 1 to 32 bits.
+  for (int start = 0; start < count - 1; start = vemo_chunk_end(start, count - 1)) {
+    R_CheckUserInterrupt();
+    mt_fill_word_doubles(state, values + start, vemo_chunk_end(start, count - 1) - start);
   }
+  const int wanted = k - 32 * (count - 1);
+  uint32_t word = mt_next32(state);
+  if (wanted < 32) word >>= 32 - wanted;
+  values[count - 1] = static_cast<double>(word);
   UNPROTECT(1);
   return out;
 }

@@ -19,6 +19,14 @@ void mt_seed_scalar(MtState* state, uint32_t seed);
 void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length);
 void mt_regenerate(MtState* state);
 
+// Bulk draws for vectors: exactly the values, in the same order, of `count`
+// calls of mt_next32 (as an exact double for mt_fill_word_doubles) or of
+// mt_next_double, leaving the record as those calls would. They temper whole
+// runs of the block at once instead of one output per call.
+void mt_fill_words(MtState* state, uint32_t* out, int64_t count);
+void mt_fill_word_doubles(MtState* state, double* out, int64_t count);
+void mt_fill_doubles(MtState* state, double* out, int64_t count);
+
 inline uint32_t mt_temper(uint32_t y) {
   y ^= y >> 11;
   y ^= (y << 7) & 0x9D2C5680u;
