@@ -7,21 +7,21 @@
 mt19937(seed = NULL)
 }
 \arguments{
-\item{seed}{`NULL` for the default seed, or a seed accepted by [mt_seed()].}
+\item{seed}{\code{NULL} for the default seed, or a seed accepted by \code{\link[=mt_seed]{mt_seed()}}.}
 }
 \value{
-An object of class `vemo_mt19937`.
+An object of class \code{vemo_mt19937}.
 }
 \description{
-`mt19937()` creates an independent MT19937 generator. Without a seed it
+\code{mt19937()} creates an independent MT19937 generator. Without a seed it
 starts from the default key (the single word 0); otherwise it is seeded by
-[mt_seed()], which accepts whole numbers, raw vectors and strings.
+\code{\link[=mt_seed]{mt_seed()}}, which accepts whole numbers, raw vectors and strings.
 }
 \details{
 A generator holds its state in native memory. It survives copying within a
-session (copies share one stream) but not `saveRDS()` or `serialize()`: a
+session (copies share one stream) but not \code{saveRDS()} or \code{serialize()}: a
 restored generator is finalized and raises an error when used. Use
-[mt_get_state()] to save the state.
+\code{\link[=mt_get_state]{mt_get_state()}} to save the state.
 }
 \examples{
 g <- mt19937()
@@ -30,8 +30,14 @@ mt_random(g, 3)
 }
 \seealso{
 Other MT19937 generator: 
+\code{\link{mt_gauss}()},
+\code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},
+\code{\link{mt_permutation}()},
+\code{\link{mt_randbelow}()},
+\code{\link{mt_randint}()},
 \code{\link{mt_random}()},
+\code{\link{mt_seed}()},
 \code{\link{mt_uint32}()}
 }
 \concept{MT19937 generator}

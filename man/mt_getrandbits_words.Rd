@@ -10,20 +10,20 @@ mt_getrandbits_words(g, bits)
 mt_getrandbits(g, bits)
 }
 \arguments{
-\item{g}{A generator from [mt19937()].}
+\item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
 
 \item{bits}{Number of random bits, a whole number from 0 (up to 53 for
-`mt_getrandbits()`).}
+\code{mt_getrandbits()}).}
 }
 \value{
-`mt_getrandbits_words()`: a double vector of `ceiling(bits / 32)`
-  words. `mt_getrandbits()`: a double scalar in \[0, 2^bits).
+\code{mt_getrandbits_words()}: a double vector of \code{ceiling(bits / 32)}
+words. \code{mt_getrandbits()}: a double scalar in [0, 2^bits).
 }
 \description{
-`mt_getrandbits_words()` draws a `bits`-bit random integer and returns its
+\code{mt_getrandbits_words()} draws a \code{bits}-bit random integer and returns its
 32-bit pieces, least significant first: every piece but the last is a full
 output word, and the last holds the top bits of its output word.
-`mt_getrandbits()` returns the integer itself as an exact double, for up to
+\code{mt_getrandbits()} returns the integer itself as an exact double, for up to
 53 bits.
 }
 \examples{
@@ -34,7 +34,13 @@ mt_getrandbits(g, 40)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_gauss}()},
+\code{\link{mt_get_state}()},
+\code{\link{mt_permutation}()},
+\code{\link{mt_randbelow}()},
+\code{\link{mt_randint}()},
 \code{\link{mt_random}()},
+\code{\link{mt_seed}()},
 \code{\link{mt_uint32}()}
 }
 \concept{MT19937 generator}

@@ -7,15 +7,15 @@
 mt_random(g, n = 1L)
 }
 \arguments{
-\item{g}{A generator from [mt19937()].}
+\item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
 
 \item{n}{Number of values, a whole number from 0.}
 }
 \value{
-A double vector of length `n`.
+A double vector of length \code{n}.
 }
 \description{
-Each double has 53 random bits and lies in \[0, 1): it is made from two
+Each double has 53 random bits and lies in [0, 1): it is made from two
 consecutive 32-bit outputs, 27 bits from the first and 26 from the second.
 }
 \examples{
@@ -25,7 +25,13 @@ mt_random(g, 3)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_gauss}()},
+\code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},
+\code{\link{mt_permutation}()},
+\code{\link{mt_randbelow}()},
+\code{\link{mt_randint}()},
+\code{\link{mt_seed}()},
 \code{\link{mt_uint32}()}
 }
 \concept{MT19937 generator}

@@ -7,13 +7,13 @@
 mt_uint32(g)
 }
 \arguments{
-\item{g}{A generator from [mt19937()].}
+\item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
 }
 \value{
 A double scalar from 0 to 4294967295.
 }
 \description{
-`mt_uint32()` returns the next tempered 32-bit output as a double holding
+\code{mt_uint32()} returns the next tempered 32-bit output as a double holding
 its exact unsigned value.
 }
 \examples{
@@ -23,7 +23,13 @@ mt_uint32(g)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_gauss}()},
+\code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},
-\code{\link{mt_random}()}
+\code{\link{mt_permutation}()},
+\code{\link{mt_randbelow}()},
+\code{\link{mt_randint}()},
+\code{\link{mt_random}()},
+\code{\link{mt_seed}()}
 }
 \concept{MT19937 generator}

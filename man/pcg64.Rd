@@ -7,20 +7,20 @@
 pcg64(seed = 42)
 }
 \arguments{
-\item{seed}{A seed accepted by [pcg64_seed()]; 42 by default.}
+\item{seed}{A seed accepted by \code{\link[=pcg64_seed]{pcg64_seed()}}; 42 by default.}
 }
 \value{
-An object of class `vemo_pcg64`.
+An object of class \code{vemo_pcg64}.
 }
 \description{
-`pcg64()` creates an independent PCG64 generator: a 128-bit linear
+\code{pcg64()} creates an independent PCG64 generator: a 128-bit linear
 congruential state with the XSL-RR output (O'Neill, 2014). It is seeded by
-[pcg64_seed()], which expands one 32-bit word into the starting state and
+\code{\link[=pcg64_seed]{pcg64_seed()}}, which expands one 32-bit word into the starting state and
 stream through an entropy-pool hash.
 }
 \details{
 A generator holds its state in native memory. It survives copying within a
-session (copies share one stream) but not `saveRDS()` or `serialize()`: a
+session (copies share one stream) but not \code{saveRDS()} or \code{serialize()}: a
 restored generator is finalized and raises an error when used.
 }
 \examples{

@@ -7,26 +7,26 @@
 pcg64_integers(g, low, high, size = 1L)
 }
 \arguments{
-\item{g}{A generator from [pcg64()].}
+\item{g}{A generator from \code{\link[=pcg64]{pcg64()}}.}
 
-\item{low, high}{Bounds of the half-open range \[low, high): whole numbers
-from -2147483647 to 2147483647, with `low` less than `high`.}
+\item{low, high}{Bounds of the half-open range [low, high): whole numbers
+from -2147483647 to 2147483647, with \code{low} less than \code{high}.}
 
 \item{size}{Number of values, a whole number from 0.}
 }
 \value{
-An integer vector of length `size`, each element in \[low, high).
+An integer vector of length \code{size}, each element in [low, high).
 }
 \description{
-`pcg64_integers()` draws integers uniformly from `low` up to but not
-including `high`, by Lemire's bounded-integer method on 32-bit draws: a
+\code{pcg64_integers()} draws integers uniformly from \code{low} up to but not
+including \code{high}, by Lemire's bounded-integer method on 32-bit draws: a
 draw is multiplied by the width of the range and the top 32 bits of the
 product are the result, with the rare biased products drawn again.
 }
 \details{
 Each 64-bit output of the generator serves two 32-bit draws, low half
 first. A half left over at the end of one call is used by the next call of
-`pcg64_integers()`; [pcg64_random()] leaves it pending and [pcg64_seed()]
+\code{pcg64_integers()}; \code{\link[=pcg64_random]{pcg64_random()}} leaves it pending and \code{\link[=pcg64_seed]{pcg64_seed()}}
 discards it.
 }
 \examples{

@@ -7,16 +7,16 @@
 pcg64_random(g, n = 1L)
 }
 \arguments{
-\item{g}{A generator from [pcg64()].}
+\item{g}{A generator from \code{\link[=pcg64]{pcg64()}}.}
 
 \item{n}{Number of values, a whole number from 0.}
 }
 \value{
-A double vector of length `n`.
+A double vector of length \code{n}.
 }
 \description{
 Each double takes the top 53 bits of one 64-bit output and lies in
-\[0, 1).
+[0, 1).
 }
 \examples{
 g <- pcg64()

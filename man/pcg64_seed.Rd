@@ -7,20 +7,20 @@
 pcg64_seed(g, seed)
 }
 \arguments{
-\item{g}{A generator from [pcg64()].}
+\item{g}{A generator from \code{\link[=pcg64]{pcg64()}}.}
 
 \item{seed}{A single whole number from -2^63 to below 2^63.}
 }
 \value{
-`g`, invisibly; its state is changed in place.
+\code{g}, invisibly; its state is changed in place.
 }
 \description{
-`pcg64_seed()` restarts the generator from a 32-bit seed. The seed is any
-whole number in \[-2^63, 2^63) and is reduced modulo 2^32: 0 to 4294967295
+\code{pcg64_seed()} restarts the generator from a 32-bit seed. The seed is any
+whole number in [-2^63, 2^63) and is reduced modulo 2^32: 0 to 4294967295
 are used as they are, larger seeds keep their low 32 bits (2^32 acts as 0),
 and negative seeds give their two's-complement low word (-1 acts as
 4294967295). Reseeding also discards a 32-bit half-word left pending by
-[pcg64_integers()].
+\code{\link[=pcg64_integers]{pcg64_integers()}}.
 }
 \examples{
 g <- pcg64()

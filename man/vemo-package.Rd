@@ -10,16 +10,18 @@ Two seedable generators whose output is fixed bit for bit by published
 algorithms and seeding rules:
 }
 \details{
-* [mt19937()], the Mersenne Twister MT19937, with uniform doubles, 32-bit
-  words, k-bit words, bounded integers, permutations, normal deviates by two
-  methods sharing one cached value, and state export and import;
-* [pcg64()], PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles
-  and bounded integers.
+\itemize{
+\item \code{\link[=mt19937]{mt19937()}}, the Mersenne Twister MT19937, with uniform doubles, 32-bit
+words, k-bit words, bounded integers, permutations, normal deviates by two
+methods sharing one cached value, and state export and import;
+\item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles
+and bounded integers.
+}
 
 Each generator is an object that holds its own state: drawing from one never
-touches R's own random number stream (`.Random.seed`) or another generator.
-Generators cannot be saved with `saveRDS()`; save an MT19937 state with
-[mt_get_state()] instead.
+touches R's own random number stream (\code{.Random.seed}) or another generator.
+Generators cannot be saved with \code{saveRDS()}; save an MT19937 state with
+\code{\link[=mt_get_state]{mt_get_state()}} instead.
 }
 \author{
 \strong{Maintainer}: vemo developers \email{dev@vemo.invalid}
