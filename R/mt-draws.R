@@ -1,0 +1,141 @@
+# Draws built on MT19937 words: bounded integers, permutations, normal
+# deviates and integers in a range.
+
+#' Random integer below a bound from an MT19937 generator
+#'
+#' `mt_randbelow()` draws a whole number from 0 to `n - 1`, each equally
+#' likely, by bit-length rejection: it takes as many top bits of the output as
+#' `n` has and draws again until the candidate is below `n`. A bound below
+#' 2^32 uses one 32-bit output per candidate, a larger one uses two. A bound
+#' of 1 returns 0 without drawing.
+#'
+#' The bound must be a whole number: a fractional one is refused rather than
+#' cut down.
+#'
+#' @inheritParams mt_random
+#' @param n The bound, a single whole number from 1 to 2^53.
+#' @return A double scalar holding a whole number in \[0, `n`).
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_randbelow(g, 10)
+#' mt_randbelow(g, 2^40)
+mt_randbelow <- function(g, n) {
+  .Call(ffi_mt_randbelow, check_mt(g), check_whole(n, "n", 1, 2^53))
+}
+
+#' Random permutations and shuffles from an MT19937 generator
+#'
+#' `mt_permutation()` returns a random permutation of `1:n`, made by a
+#' Fisher-Yates pass from the last position down, each swap partner drawn as
+#' by [mt_randbelow()]. `mt_shuffle()` reorders `x` by such a permutation of
+#' its positions, as `x[mt_permutation(g, length(x))]` would.
+#'
+#' `mt_shuffle()` works on any vector or list and keeps names (and whatever
+#' else `[` keeps, such as factor levels). A data frame is a list of columns,
+#' so its columns are reordered; shuffle its rows with
+#' `df[mt_permutation(g, nrow(df)), ]`. Lengths 0 and 1 draw nothing.
+#'
+#' @inheritParams mt_random
+#' @param n Length of the permutation, a whole number from 0.
+#' @param x A vector or list.
+#' @return `mt_permutation()`: an integer vector of length `n` holding each
+#'   of `1:n` once. `mt_shuffle()`: `x` reordered, of the same type and length.
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_permutation(g, 10)
+#' mt_shuffle(g, c(a = 1, b = 2, c = 3))
+#' mt_shuffle(g, letters[1:5])
+mt_permutation <- function(g, n) {
+  .Call(ffi_mt_shuffle_perm, check_mt(g), check_count(n))
+}
+
+#' @rdname mt_permutation
+#' @export
+mt_shuffle <- function(g, x) {
+  handle <- check_mt(g)
+  if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
+  if (length(x) > .Machine$integer.max) {
+    abort_arg("x", "a vector of at most 2147483647 elements", x, sys.call())
+  }
+  x[.Call(ffi_mt_shuffle_perm, handle, length(x))]
+}
+
+#' Normal deviates from an MT19937 generator
+#'
+#' `mt_gauss()` returns one deviate by the Box-Muller transform;
+#' `mt_randn()` returns `n` deviates by the Marsaglia polar method. Both
+#' methods make deviates in pairs and keep the second for the next request, in
+#' one slot that they share: a value left by either is the next value returned
+#' by either, and taking it draws nothing. Reseeding the generator empties it.
+#'
+#' Each deviate is `z * sd + mean` for a standard normal `z`, with every step
+#' rounded on its own, so the results are the same bits on every build that
+#' uses a correctly rounded math library.
+#'
+#' @inheritParams mt_random
+#' @param mu,mean Mean, a single finite number.
+#' @param sigma,sd Standard deviation, a single finite number from 0.
+#' @param n Number of deviates, a whole number from 0.
+#' @return `mt_gauss()`: a double scalar. `mt_randn()`: a double vector of
+#'   length `n`.
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_gauss(g)
+#' mt_gauss(g, mu = 10, sigma = 2)
+#' mt_randn(g, 5)
+#' mt_randn(g, 3, mean = 100, sd = 15)
+mt_gauss <- function(g, mu = 0, sigma = 1) {
+  handle <- check_mt(g)
+  .Call(ffi_mt_gauss, handle, check_finite(mu, "mu"), check_sd(sigma, "sigma"))
+}
+
+#' @rdname mt_gauss
+#' @export
+mt_randn <- function(g, n = 1L, mean = 0, sd = 1) {
+  handle <- check_mt(g)
+  .Call(ffi_mt_np_randn, handle, check_count(n), check_finite(mean, "mean"), check_sd(sd, "sd"))
+}
+
+# A standard deviation: finite and not negative.
+check_sd <- function(x, arg, call = sys.call(-1L)) {
+  if (!is_number(x) || !is.finite(x) || x < 0) {
+    abort_arg(arg, "a single finite number from 0", x, call)
+  }
+  x
+}
+
+#' Random integers in a range from an MT19937 generator
+#'
+#' `mt_randint()` draws `size` integers from `low` to `high - 1`, each equally
+#' likely, by masked rejection: each candidate is the low bits of one 32-bit
+#' output under the smallest all-ones mask that covers the range, drawn again
+#' while it is too large. Its stream differs from that of [mt_randbelow()],
+#' which keeps the high bits. A range of one value draws nothing.
+#'
+#' @inheritParams mt_random
+#' @param low Smallest value, a whole number from -2147483647.
+#' @param high One more than the largest value, a whole number greater than
+#'   `low`, up to 2147483647.
+#' @param size Number of values, a whole number from 0.
+#' @return An integer vector of length `size` with values in \[`low`, `high`).
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_randint(g, 0, 10, size = 5)
+#' mt_randint(g, -3, 3)
+mt_randint <- function(g, low, high, size = 1L) {
+  handle <- check_mt(g)
+  low <- check_whole(low, "low", -2147483647, 2147483646)
+  high <- check_whole(high, "high", -2147483646, 2147483647)
+  if (high <= low) {
+    abort_arg("high", sprintf("greater than `low` (%s)", format(low, scientific = FALSE)), high, sys.call())
+  }
+  .Call(ffi_mt_np_randint, handle, low, high, check_count(size, "size"))
+}
