@@ -11,24 +11,30 @@ flags=${CORE_CXXFLAGS:-"-std=c++17 -O2 -Wall -Wextra"}
 cores=$(ls "$src"/mt/*.cpp "$src"/pcg64/*.cpp "$src"/hash/*.cpp | grep -v '/ffi_')
 passed=0
 failed=0
-for test in "$here"/test_*.cpp; do
-  name=$(basename "$test" .cpp)
-  # shellcheck disable=SC2086
-  if ! $cxx $flags -I"$src" -I"$here" "$test" $cores -o "$bin/$name"; then
-    echo "FAIL $name: does not compile"
-    failed=$((failed + 1))
-    continue
-  fi
-  out=$("$bin/$name")
-  echo "$out" | grep -v '^[0-9]* passed, [0-9]* failed$'
-  last=$(echo "$out" | tail -n 1)
-  if [[ $last =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
-    echo "$name: $last"
-    passed=$((passed + BASH_REMATCH[1]))
-    failed=$((failed + BASH_REMATCH[2]))
-  else
-    echo "FAIL $name: crashed or printed no count"
-    failed=$((failed + 1))
-  fi
+# Each test is built twice: as is, and with the portable 128-bit arithmetic
+# that compilers without a 128-bit integer type use.
+for variant in default portable; do
+  extra=""
+  [ "$variant" = portable ] && extra="-DVEMO_PCG64_PORTABLE"
+  for test in "$here"/test_*.cpp; do
+    name="$(basename "$test" .cpp)-$variant"
+    # shellcheck disable=SC2086
+    if ! $cxx $flags $extra -I"$src" -I"$here" "$test" $cores -o "$bin/$name"; then
+      echo "FAIL $name: does not compile"
+      failed=$((failed + 1))
+      continue
+    fi
+    out=$("$bin/$name")
+    echo "$out" | grep -v '^[0-9]* passed, [0-9]* failed$'
+    last=$(echo "$out" | tail -n 1)
+    if [[ $last =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+      echo "$name: $last"
+      passed=$((passed + BASH_REMATCH[1]))
+      failed=$((failed + BASH_REMATCH[2]))
+    else
+      echo "FAIL $name: crashed or printed no count"
+      failed=$((failed + 1))
+    fi
+  done
 done
 echo "$passed passed, $failed failed"
