@@ -1,0 +1,105 @@
+#' Save and restore the state of an MT19937 generator
+#'
+#' `mt_get_state()` copies the complete state of `g`, a pending normal deviate
+#' included, into a plain R object; `mt_set_state()` writes such a state into
+#' a generator, which then continues the saved stream exactly. Unlike the
+#' generator itself, the state object is ordinary data: it can be kept with
+#' `saveRDS()` and restored in another session, or set into another
+#' generator.
+#'
+#' The state is a list of class `vemo_mt_state` with four fields:
+#'
+#' * `words`: the 624 state words, a double vector of whole numbers from 0 to
+#'   4294967295;
+#' * `index`: the position of the next word to use, an integer from 0 to 624
+#'   (624 means the block is regenerated before the next output);
+#' * `has_cached_normal`: `TRUE` when a normal deviate is pending;
+#' * `cached_normal`: the pending normal deviate, a double (0 when none).
+#'
+#' @inheritParams mt_random
+#' @param state A state returned by `mt_get_state()`.
+#' @return `mt_get_state()`: a list of class `vemo_mt_state` with the fields
+#'   above. `mt_set_state()`: `g`, invisibly, after changing its state in
+#'   place.
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937(42)
+#' saved <- mt_get_state(g)
+#' saved
+#' first <- mt_random(g, 3)
+#' mt_set_state(g, saved)
+#' identical(mt_random(g, 3), first)
+#'
+#' # The state is plain data: it survives saveRDS() and moves between generators.
+#' path <- tempfile(fileext = ".rds")
+#' saveRDS(saved, path)
+#' other <- mt_set_state(mt19937(), readRDS(path))
+#' identical(mt_random(other, 3), first)
+#' unlink(path)
+mt_get_state <- function(g) {
+  fields <- .Call(ffi_mt_getstate, check_mt(g))
+  structure(
+    list(words = fields[[1L]], index = fields[[2L]],
+         has_cached_normal = fields[[3L]], cached_normal = fields[[4L]]),
+    class = "vemo_mt_state"
+  )
+}
+
+#' @rdname mt_get_state
+#' @export
+mt_set_state <- function(g, state) {
+  handle <- check_mt(g)
+  call <- sys.call()
+  check_mt_state(state, call)
+  .Call(ffi_mt_setstate, handle, as.double(state$words), as.integer(state$index),
+        state$has_cached_normal, as.double(state$cached_normal))
+  invisible(g)
+}
+
+mt_state_fields <- c("words", "index", "has_cached_normal", "cached_normal")
+
+check_mt_state <- function(state, call) {
+  if (!inherits(state, "vemo_mt_state")) {
+    abort_arg("state", "a state from `mt_get_state()`", state, call = call)
+  }
+  if (!is.list(state) || !setequal(names(state), mt_state_fields) ||
+        length(state) != length(mt_state_fields)) {
+    msg <- sprintf("`state` must have exactly the fields %s.",
+                   paste0("`", mt_state_fields, "`", collapse = ", "))
+    stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+  }
+  words <- state$words
+  if (!is.numeric(words) || length(words) != 624L) {
+    abort_arg("state$words", "a numeric vector of length 624", words, call = call)
+  }
+  bad <- which(is.na(words) | words != trunc(words) | words < 0 | words > 4294967295)
+  if (length(bad)) {
+    msg <- sprintf("`state$words` must hold whole numbers from 0 to 4294967295; element %d is %s.",
+                   bad[[1L]], describe(words[[bad[[1L]]]]))
+    stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+  }
+  check_whole(state$index, "state$index", 0, 624, call = call)
+  flag <- state$has_cached_normal
+  if (!is.logical(flag) || length(flag) != 1L || is.na(flag)) {
+    abort_arg("state$has_cached_normal", "`TRUE` or `FALSE`", flag, call = call)
+  }
+  check_finite(state$cached_normal, "state$cached_normal", call = call)
+  invisible(state)
+}
+
+#' @export
+format.vemo_mt_state <- function(x, ...) {
+  pending <- if (isTRUE(x$has_cached_normal)) {
+    sprintf("normal %s pending", format(x$cached_normal, digits = 17L))
+  } else {
+    "no normal pending"
+  }
+  sprintf("<MT19937 state: position %d of 624, %s>", x$index, pending)
+}
+
+#' @export
+print.vemo_mt_state <- function(x, ...) {
+  cat(format(x, ...), "\n", sep = "")
+  invisible(x)
+}
