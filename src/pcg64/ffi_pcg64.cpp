@@ -1,4 +1,5 @@
 // PCG64 handle creation, reseeding, uniform doubles and integers in a range.
+#include <cstddef>
 #include <cstdlib>
 
 #include "host/handles.h"
@@ -47,17 +48,82 @@ SEXP ffi_pcg64_random(SEXP ptr, SEXP n) {
   for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
     R_CheckUserInterrupt();
     int end = vemo_chunk_end(start, count);
-    for (int i = start; i < end; ++i) {
-      values[i] = static_cast<double>(pcg64_next64(state) >> 11) * (1.0 / 9007199254740992.0);
-    }
+    pcg64_fill_doubles(state, values + start, static_cast<std::size_t>(end - start));
   }
   UNPROTECT(1);
   return out;
 }
 
+namespace {
+
+// 64-bit outputs made at once for the integer draws: 4 KiB of halves on the stack.
+constexpr int HALVES_BLOCK = 512;
+
 // Lemire's nearly divisionless method: the top half of draw * range is the
 // result, rejected only when the low half falls below (2^32 - range) mod range,
-// which is computed only for the rare low halves below range.
+// which is computed once, and only for the rare low halves below range.
+struct Lemire {
+  uint32_t base;
+  uint32_t range;
+  uint32_t threshold;
+  bool have_threshold;
+};
+
+// Fills values[0..count) exactly as count rounds of pcg64_next32 would, and
+// leaves the record (spare half-word included) as they would: a chunk is
+// a call of its own, so an interrupt between chunks finds a true record.
+//
+// The 32-bit draws come from a block of outputs made in bulk. A block never
+// holds more outputs than the remaining elements certainly consume (each
+// takes one draw or more, two draws to an output), so every output made is
+// drawn; only its high half may be left over, and that becomes the spare.
+void lemire_chunk(Pcg64State* state, int* values, int count, Lemire* lemire, uint32_t* halves) {
+  if (count == 0) return;
+  int pos = 0;
+  int avail = 0;
+  bool made = false;  // whether halves[] holds outputs made in this chunk
+  if (state->has_spare32) {
+    halves[0] = state->spare32;
+    avail = 1;
+  }
+  const uint32_t range = lemire->range;
+  // Called when halves[] is used up and element i still needs a draw.
+  auto refill = [&](int i) {
+    int need = (count - i + 1) / 2;
+    int outputs = need < HALVES_BLOCK ? need : HALVES_BLOCK;
+    pcg64_fill_halves(state, halves, static_cast<std::size_t>(outputs));
+    pos = 0;
+    avail = 2 * outputs;
+    made = true;
+  };
+  for (int i = 0; i < count; ++i) {
+    if (pos == avail) refill(i);
+    uint64_t m = static_cast<uint64_t>(halves[pos++]) * range;
+    uint32_t leftover = static_cast<uint32_t>(m);
+    if (leftover < range) {
+      if (!lemire->have_threshold) {
+        lemire->threshold = (0u - range) % range;
+        lemire->have_threshold = true;
+      }
+      while (leftover < lemire->threshold) {
+        if (pos == avail) refill(i);
+        m = static_cast<uint64_t>(halves[pos++]) * range;
+        leftover = static_cast<uint32_t>(m);
+      }
+    }
+    values[i] = as_signed32(lemire->base + static_cast<uint32_t>(m >> 32));
+  }
+  if (made) {
+    // pos is odd when the last output's high half was not drawn.
+    state->has_spare32 = static_cast<uint32_t>(pos & 1);
+    state->spare32 = halves[avail - 1];
+  } else {
+    state->has_spare32 = 0;  // only the earlier spare was drawn
+  }
+}
+
+}  // namespace
+
 SEXP ffi_pcg64_integers(SEXP ptr, SEXP low_, SEXP high_, SEXP size_) {
   Pcg64State* state = handle_pcg64(ptr);
   int low = Rf_asInteger(low_);
@@ -66,28 +132,13 @@ SEXP ffi_pcg64_integers(SEXP ptr, SEXP low_, SEXP high_, SEXP size_) {
   if (low >= high) Rf_error("high <= low in integers");
   SEXP out = PROTECT(Rf_allocVector(INTSXP, size));
   int* values = INTEGER(out);
-  const uint32_t base = static_cast<uint32_t>(low);
-  const uint32_t range = static_cast<uint32_t>(high) - base;
-  uint32_t threshold = 0;
-  bool have_threshold = false;
+  uint32_t halves[2 * HALVES_BLOCK];
+  Lemire lemire{static_cast<uint32_t>(low), static_cast<uint32_t>(high) - static_cast<uint32_t>(low),
+                0, false};
   for (int start = 0; start < size; start = vemo_chunk_end(start, size)) {
     R_CheckUserInterrupt();
     int end = vemo_chunk_end(start, size);
-    for (int i = start; i < end; ++i) {
-      uint64_t m = static_cast<uint64_t>(pcg64_next32(state)) * range;
-      uint32_t leftover = static_cast<uint32_t>(m);
-      if (leftover < range) {
-        if (!have_threshold) {
-          threshold = (0u - range) % range;
-          have_threshold = true;
-        }
-        while (leftover < threshold) {
-          m = static_cast<uint64_t>(pcg64_next32(state)) * range;
-          leftover = static_cast<uint32_t>(m);
-        }
-      }
-      values[i] = as_signed32(base + static_cast<uint32_t>(m >> 32));
-    }
+    lemire_chunk(state, values + start, end - start, &lemire, halves);
   }
   UNPROTECT(1);
   return out;

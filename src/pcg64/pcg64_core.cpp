@@ -67,3 +67,105 @@ void pcg64_seed_u32(Pcg64State* state, uint32_t seed) {
   state->has_spare32 = 0;
   state->spare32 = 0;
 }
+
+namespace {
+
+struct U128 {
+  uint64_t hi;
+  uint64_t lo;
+};
+
+// x * m + c (mod 2^128), on the same two paths as pcg64_step.
+inline U128 mul_add(U128 x, U128 m, U128 c) {
+#ifdef VEMO_PCG64_HAS_INT128
+  __extension__ typedef unsigned __int128 u128;
+  u128 r = ((static_cast<u128>(x.hi) << 64) | x.lo) * ((static_cast<u128>(m.hi) << 64) | m.lo) +
+           ((static_cast<u128>(c.hi) << 64) | c.lo);
+  return {static_cast<uint64_t>(r >> 64), static_cast<uint64_t>(r)};
+#else
+  uint64_t lo = x.lo * m.lo;
+  uint64_t hi = pcg64_mulhi_portable(x.lo, m.lo) + x.hi * m.lo + x.lo * m.hi + c.hi;
+  uint64_t new_lo = lo + c.lo;
+  hi += new_lo < lo;
+  return {hi, new_lo};
+#endif
+}
+
+inline uint64_t output(U128 s) { return pcg64_output(s.hi, s.lo); }
+
+// Below this many outputs the set-up of the lanes costs more than it saves.
+constexpr std::size_t INTERLEAVE_MIN = 16;
+
+// Four lanes: lane j holds the state of output i + j and jumps four steps at
+// a time, so the four multiply-adds of a round are independent. sink(i, x)
+// receives output i; the record ends at the state of the last output.
+template <class Sink>
+inline void fill_interleaved(Pcg64State* state, std::size_t n, Sink sink) {
+  if (n < INTERLEAVE_MIN) {
+    for (std::size_t i = 0; i < n; ++i) sink(i, pcg64_next64(state));
+    return;
+  }
+  const U128 mult{PCG64_MULT_HI, PCG64_MULT_LO};
+  const U128 inc{state->inc_hi, state->inc_lo};
+  U128 s0 = mul_add({state->state_hi, state->state_lo}, mult, inc);
+  U128 s1 = mul_add(s0, mult, inc);
+  U128 s2 = mul_add(s1, mult, inc);
+  U128 s3 = mul_add(s2, mult, inc);
+  // Four steps as one affine map: state * jump_mult + jump_inc.
+  U128 jump_mult = mult, jump_inc = inc;
+  for (int k = 1; k < 4; ++k) {
+    jump_mult = mul_add(jump_mult, mult, {0, 0});
+    jump_inc = mul_add(jump_inc, mult, inc);
+  }
+
+  std::size_t i = 0;
+  for (; n - i > 4; i += 4) {
+    sink(i, output(s0));
+    sink(i + 1, output(s1));
+    sink(i + 2, output(s2));
+    sink(i + 3, output(s3));
+    s0 = mul_add(s0, jump_mult, jump_inc);
+    s1 = mul_add(s1, jump_mult, jump_inc);
+    s2 = mul_add(s2, jump_mult, jump_inc);
+    s3 = mul_add(s3, jump_mult, jump_inc);
+  }
+  // One to four outputs are left; the lanes already hold their states.
+  std::size_t left = n - i;
+  U128 last = s0;
+  sink(i, output(s0));
+  if (left > 1) {
+    sink(i + 1, output(s1));
+    last = s1;
+  }
+  if (left > 2) {
+    sink(i + 2, output(s2));
+    last = s2;
+  }
+  if (left > 3) {
+    sink(i + 3, output(s3));
+    last = s3;
+  }
+  state->state_hi = last.hi;
+  state->state_lo = last.lo;
+}
+
+}  // namespace
+
+void pcg64_fill_next64(Pcg64State* state, uint64_t* out, std::size_t n) {
+  fill_interleaved(state, n, [out](std::size_t i, uint64_t x) { out[i] = x; });
+}
+
+void pcg64_fill_doubles(Pcg64State* state, double* out, std::size_t n) {
+  // x >> 11 < 2^53 converts exactly; through int64_t the compiler needs no
+  // fix-up for values at or above 2^63.
+  fill_interleaved(state, n, [out](std::size_t i, uint64_t x) {
+    out[i] = static_cast<double>(static_cast<int64_t>(x >> 11)) * (1.0 / 9007199254740992.0);
+  });
+}
+
+void pcg64_fill_halves(Pcg64State* state, uint32_t* out, std::size_t n) {
+  fill_interleaved(state, n, [out](std::size_t i, uint64_t x) {
+    out[2 * i] = static_cast<uint32_t>(x);
+    out[2 * i + 1] = static_cast<uint32_t>(x >> 32);
+  });
+}

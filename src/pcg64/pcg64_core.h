@@ -7,6 +7,7 @@
 #ifndef VEMO_PCG64_CORE_H
 #define VEMO_PCG64_CORE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SIZEOF_INT128__) && !defined(VEMO_PCG64_PORTABLE)
@@ -66,12 +67,17 @@ inline void pcg64_step(Pcg64State* state) {
 #endif
 }
 
-// XSL-RR: fold the new state's halves together and rotate by its top 6 bits.
+// XSL-RR: fold the state's halves together and rotate by its top 6 bits.
+inline uint64_t pcg64_output(uint64_t state_hi, uint64_t state_lo) {
+  uint64_t x = state_hi ^ state_lo;
+  unsigned rot = static_cast<unsigned>(state_hi >> 58);
+  return (x >> rot) | (x << ((64u - rot) & 63u));
+}
+
+// The output is formed from the state after the step.
 inline uint64_t pcg64_next64(Pcg64State* state) {
   pcg64_step(state);
-  uint64_t x = state->state_hi ^ state->state_lo;
-  unsigned rot = static_cast<unsigned>(state->state_hi >> 58);
-  return (x >> rot) | (x << ((64u - rot) & 63u));
+  return pcg64_output(state->state_hi, state->state_lo);
 }
 
 // One 64-bit output serves two draws: low half now, high half next time.
@@ -85,6 +91,24 @@ inline uint32_t pcg64_next32(Pcg64State* state) {
   state->has_spare32 = 1;
   return static_cast<uint32_t>(x);
 }
+
+// Bulk draws. Each leaves the record exactly as n calls of pcg64_next64
+// would, and neither uses nor changes the spare half-word.
+//
+// One step depends on the last (a 128-bit multiply-add), so a plain loop
+// waits on the multiplier for every output. These run several interleaved
+// copies of the generator instead, each a fixed number of outputs apart and
+// jumping that many steps at once, which gives the same sequence.
+
+// out[i] = the i-th next 64-bit output.
+void pcg64_fill_next64(Pcg64State* state, uint64_t* out, std::size_t n);
+
+// out[i] = (i-th next output >> 11) * 2^-53: 53 random bits in [0, 1).
+void pcg64_fill_doubles(Pcg64State* state, double* out, std::size_t n);
+
+// out[2i] and out[2i + 1] = the low and high halves of the i-th next output,
+// in the order pcg64_next32 hands them out.
+void pcg64_fill_halves(Pcg64State* state, uint32_t* out, std::size_t n);
 
 // The first stages of seeding, exposed so they can be checked on their own:
 // the entropy pool after mixing and the four 64-bit words built from it
