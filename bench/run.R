@@ -1,0 +1,292 @@
+# Benchmark of vemo's native routines against base R and the floor of simply
+# filling a vector. From the repository root:
+#
+#   Rscript bench/run.R [--iterations=N] [--rounds=R]
+#
+# Installs the current tree (from a copy, with R's default compiler flags)
+# into a private library, then times every case twice, each time in a fresh
+# R process: once with the allocator kept warm, once with glibc's defaults.
+# Why both: on some machines the first touch of freshly mapped memory is very
+# slow (tens of ns per 8 bytes), and glibc maps every block of 128 KiB or more
+# afresh and returns it on free. A vector of 10^6 doubles then pays that cost
+# on every call, whoever fills it. The warm run sets
+#   MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=1073741824
+# so that freed vectors below 32 MiB stay in the heap and are reused, which
+# shows what the code itself costs. Goals are judged on the warm figures.
+#
+# Times are medians of bench::mark() iterations (GC pauses included, as a
+# user sees them); the children run in R rounds, alternating warm and cold,
+# and each time reported is the lowest of the rounds' medians, since other
+# processes on the machine only ever add time. Routines that are still stubs
+# are reported as "n/a".
+
+WARM_ENV <- c(MALLOC_MMAP_THRESHOLD_ = "33554432", MALLOC_TRIM_THRESHOLD_ = "1073741824")
+N <- 1e6
+SHA_BYTES <- 1e8
+
+# ---------------------------------------------------------------------------
+# Child: time every case with the package installed in `lib`; save a table.
+
+bench_child <- function(lib, out, iterations) {
+  suppressPackageStartupMessages(library(vemo, lib.loc = lib))
+  ns <- asNamespace("vemo")
+  env <- new.env(parent = ns)  # sees the registered routines and the R API
+  env$n <- N
+  env$h <- .Call(ns$ffi_mt_new)
+  env$g <- mt19937()
+  env$p <- tryCatch(.Call(ns$ffi_pcg64_new), error = function(e) NULL)
+  env$pg <- tryCatch(pcg64(), error = function(e) NULL)
+
+  vector_cases <- list(
+    c("ffi_mt_random(h, n)", ".Call(ffi_mt_random, h, n)"),
+    c("ffi_mt_np_randn(h, n, 0, 1)", ".Call(ffi_mt_np_randn, h, n, 0, 1)"),
+    c("ffi_mt_np_randint(h, 0, 10, n)", ".Call(ffi_mt_np_randint, h, 0L, 10L, n)"),
+    c("ffi_mt_shuffle_perm(h, n)", ".Call(ffi_mt_shuffle_perm, h, n)"),
+    c("ffi_mt_getrandbits_words(h, 32 n)", ".Call(ffi_mt_getrandbits_words, h, 32 * n)"),
+    c("ffi_pcg64_random(p, n)", ".Call(ffi_pcg64_random, p, n)"),
+    c("ffi_pcg64_integers(p, 0, 10, n)", ".Call(ffi_pcg64_integers, p, 0L, 10L, n)"),
+    c("runif(n)", "runif(n)"),
+    c("rnorm(n)", "rnorm(n)"),
+    c("sample.int(n)", "sample.int(n)"),
+    c("sample.int(10, n, replace = TRUE)", "sample.int(10L, n, replace = TRUE)"),
+    c("rep.int(0.5, n)  [floor, double]", "rep.int(0.5, n)"),
+    c("rep.int(1L, n)   [floor, integer]", "rep.int(1L, n)")
+  )
+  scalar_cases <- list(
+    c(".Call ffi_mt_uint32(h)", ".Call(ffi_mt_uint32, h)"),
+    c(".Call ffi_mt_random(h, 1)", ".Call(ffi_mt_random, h, 1L)"),
+    c(".Call ffi_mt_randbelow(h, 10)", ".Call(ffi_mt_randbelow, h, 10)"),
+    c(".Call ffi_mt_gauss(h, 0, 1)", ".Call(ffi_mt_gauss, h, 0, 1)"),
+    c(".Call ffi_pcg64_random(p, 1)", ".Call(ffi_pcg64_random, p, 1L)"),
+    c("mt_uint32(g)", "mt_uint32(g)"),
+    c("mt_random(g)", "mt_random(g)"),
+    c("mt_randbelow(g, 10)", "mt_randbelow(g, 10)"),
+    c("mt_gauss(g)", "mt_gauss(g)"),
+    c("pcg64_random(pg)", "pcg64_random(pg)"),
+    c("runif(1)", "runif(1)"),
+    c("rnorm(1)", "rnorm(1)")
+  )
+
+  time_case <- function(case, per, iterations) {
+    expr <- str2lang(case[[2]])
+    # A first call finds stubs, and lets R compile the closures involved.
+    first <- tryCatch(eval(expr, env), error = function(e) e)
+    if (inherits(first, "error")) {
+      return(data.frame(label = case[[1]], time = NA_real_, alloc = NA_real_, size = NA_real_,
+                        note = conditionMessage(first)))
+    }
+    for (i in 1:2) eval(expr, env)
+    m <- bench::mark(exprs = list(expr), env = env, iterations = iterations, check = FALSE,
+                     filter_gc = FALSE, memory = TRUE)
+    data.frame(label = case[[1]], time = as.numeric(m$median) / per * 1e9,
+               alloc = as.numeric(m$mem_alloc), size = as.numeric(utils::object.size(first)),
+               note = "")
+  }
+  vectors <- do.call(rbind, lapply(vector_cases, time_case, per = N, iterations = iterations))
+  scalars <- do.call(rbind, lapply(scalar_cases, time_case, per = 1, iterations = 50 * iterations))
+
+  sha <- sha512_case(env, max(3L, iterations %/% 5L))
+  saveRDS(list(vectors = vectors, scalars = scalars, sha = sha), out)
+}
+
+# Seeding from 100 MB of bytes hashes them once with SHA-512; next to it the
+# system's sha512sum reads the same bytes from a file (in the page cache).
+sha512_case <- function(env, runs) {
+  chunk <- as.raw(sample.int(256L, 1e6, replace = TRUE) - 1L)
+  bytes <- rep_len(chunk, SHA_BYTES)
+  ns <- parent.env(env)
+  vemo_time <- NA_real_
+  note <- ""
+  first <- tryCatch(.Call(ns$ffi_mt_seed_bytes, env$h, bytes), error = function(e) e)
+  if (inherits(first, "error")) {
+    note <- conditionMessage(first)
+  } else {
+    m <- bench::mark(.Call(ns$ffi_mt_seed_bytes, env$h, bytes), iterations = runs,
+                     check = FALSE, filter_gc = FALSE, memory = TRUE)
+    vemo_time <- as.numeric(m$median)
+    alloc <- as.numeric(m$mem_alloc)
+  }
+  sys_time <- NA_real_
+  tool <- Sys.which("sha512sum")
+  if (nzchar(tool)) {
+    file <- tempfile()
+    writeBin(bytes, file)
+    system2(tool, file, stdout = FALSE)  # into the page cache
+    sys_time <- stats::median(vapply(seq_len(runs), function(i) {
+      system.time(system2(tool, file, stdout = FALSE))[["elapsed"]]
+    }, numeric(1)))
+    unlink(file)
+  }
+  list(vemo = vemo_time, system = sys_time, alloc = if (is.na(vemo_time)) NA else alloc,
+       note = note)
+}
+
+# ---------------------------------------------------------------------------
+# Parent: install, run both children, print the table and the goals.
+
+script_path <- function() {
+  arg <- grep("^--file=", commandArgs(FALSE), value = TRUE)
+  normalizePath(sub("^--file=", "", arg[[1]]))
+}
+
+install_tree <- function(root) {
+  src <- tempfile("vemo-bench-src-")
+  lib <- tempfile("vemo-bench-lib-")
+  dir.create(src)
+  dir.create(lib)
+  parts <- c("DESCRIPTION", "NAMESPACE", "LICENSE", "R", "src", "man", "demo", "tests")
+  parts <- file.path(root, parts)
+  file.copy(parts[file.exists(parts)], src, recursive = TRUE)
+  # An empty user Makevars: R's default flags, whatever ~/.R/Makevars says.
+  makevars <- tempfile()
+  file.create(makevars)
+  log <- tempfile()
+  status <- system2(file.path(R.home("bin"), "R"),
+                    c("CMD", "INSTALL", "--preclean", "--no-multiarch",
+                      paste0("--library=", shQuote(lib)), shQuote(src)),
+                    stdout = log, stderr = log, env = paste0("R_MAKEVARS_USER=", makevars))
+  if (status != 0) {
+    writeLines(readLines(log))
+    stop("the package does not install")
+  }
+  lib
+}
+
+run_child <- function(script, lib, warm, iterations) {
+  out <- tempfile(fileext = ".rds")
+  unset <- c("-u", "MALLOC_MMAP_THRESHOLD_", "-u", "MALLOC_TRIM_THRESHOLD_")
+  set <- if (warm) paste0(names(WARM_ENV), "=", WARM_ENV) else character()
+  status <- system2("env", c(unset, set, file.path(R.home("bin"), "Rscript"), shQuote(script),
+                             "--child", shQuote(lib), shQuote(out), iterations))
+  if (status != 0) stop("the benchmark child process failed")
+  readRDS(out)
+}
+
+fmt_num <- function(x) {
+  ifelse(is.na(x), "n/a", formatC(signif(x, 3), format = "fg", digits = 3, flag = "#"))
+}
+
+fmt_bytes <- function(x) ifelse(is.na(x), "", format(x, big.mark = ",", scientific = FALSE))
+
+# Fixed-width columns: the first left-aligned, the rest right-aligned.
+print_rows <- function(header, rows) {
+  cells <- rbind(header, rows)
+  width <- apply(nchar(cells), 2, max)
+  for (i in seq_len(nrow(cells))) {
+    line <- sprintf("%*s", width, cells[i, ])
+    line[[1]] <- sprintf("%-*s", width[[1]], cells[i, 1])
+    cat(" ", paste(line, collapse = "  "), "\n", sep = "")
+  }
+}
+
+# Times: the best (lowest) median over the rounds, as load from other
+# processes only ever adds time.
+best_of <- function(rounds, part, field = "time") {
+  x <- do.call(cbind, lapply(rounds, function(r) r[[part]][[field]]))
+  apply(x, 1, function(v) if (all(is.na(v))) NA_real_ else min(v, na.rm = TRUE))
+}
+
+print_section <- function(title, unit, part, warm, cold, scalar) {
+  cat("\n", title, "\n", sep = "")
+  w <- warm[[1]][[part]]
+  alloc <- w$alloc
+  check <- if (scalar) "" else ifelse(is.na(alloc), "", ifelse(alloc == w$size, "ok", "EXTRA"))
+  rows <- cbind(w$label, fmt_num(best_of(warm, part)), fmt_num(best_of(cold, part)),
+                fmt_bytes(alloc), if (scalar) "" else fmt_bytes(w$size), check)
+  print_rows(c("", paste(unit, "warm"), paste(unit, "cold"), "bytes allocated",
+               if (scalar) "" else "result size", ""), rows)
+  notes <- unique(w$note[nzchar(w$note)])
+  if (length(notes)) cat(" n/a: ", paste(notes, collapse = "; "), "\n", sep = "")
+}
+
+report <- function(warm, cold, iterations) {
+  cat("Warm: ", paste0(names(WARM_ENV), "=", WARM_ENV, collapse = " "),
+      " keeps freed memory in the heap.\n",
+      "Cold: glibc defaults; vectors of 128 KiB and more are freshly mapped on every call.\n",
+      sep = "")
+  cat(sprintf(paste0("Each time: the lowest of %d rounds' medians (%d iterations per vector case,",
+                     " %d per scalar case).\n"), length(warm), iterations, 50L * iterations))
+  print_section(sprintf("Vector draws, n = %g: time per element", N), "ns/elem",
+                "vectors", warm, cold, scalar = FALSE)
+  print_section("Scalar draws: time per call", "ns/call", "scalars", warm, cold, scalar = TRUE)
+  cat(" (R records scalar results in pages of small vectors, not one by one.)\n")
+
+  sha <- function(rounds, field) {
+    v <- vapply(rounds, function(r) r$sha[[field]], numeric(1))
+    if (all(is.na(v))) NA_real_ else min(v, na.rm = TRUE)
+  }
+  sha_warm <- c(sha(warm, "vemo"), sha(warm, "system"))
+  sha_cold <- c(sha(cold, "vemo"), sha(cold, "system"))
+  cat(sprintf("\nSHA-512 over %g MB: time per byte\n", SHA_BYTES / 1e6))
+  print_rows(c("", "ns/byte warm", "ns/byte cold", "bytes allocated"),
+             cbind(c("ffi_mt_seed_bytes(h, bytes)", "sha512sum FILE (system)"),
+                   fmt_num(sha_warm / SHA_BYTES * 1e9), fmt_num(sha_cold / SHA_BYTES * 1e9),
+                   c(fmt_bytes(warm[[1]]$sha$alloc), "")))
+  if (nzchar(warm[[1]]$sha$note)) cat(" n/a: ", warm[[1]]$sha$note, "\n", sep = "")
+
+  v <- stats::setNames(best_of(warm, "vectors"), warm[[1]]$vectors$label)
+  s <- stats::setNames(best_of(warm, "scalars"), warm[[1]]$scalars$label)
+  floor_dbl <- v[["rep.int(0.5, n)  [floor, double]"]]
+  floor_int <- v[["rep.int(1L, n)   [floor, integer]"]]
+  goals <- list(
+    list("MT doubles / rep.int(0.5, n)", v[["ffi_mt_random(h, n)"]] / floor_dbl, 3),
+    list("PCG64 doubles / rep.int(0.5, n)", v[["ffi_pcg64_random(p, n)"]] / floor_dbl, 2),
+    list("PCG64 integers [0,10) / rep.int(1L, n)",
+         v[["ffi_pcg64_integers(p, 0, 10, n)"]] / floor_int, 2),
+    list("MT masked integers [0,10) / rep.int(1L, n)",
+         v[["ffi_mt_np_randint(h, 0, 10, n)"]] / floor_int, 5),
+    list("MT polar normals / rnorm(n)", v[["ffi_mt_np_randn(h, n, 0, 1)"]] / v[["rnorm(n)"]], 0.4),
+    list("MT permutation of 10^6 / sample.int(n)",
+         v[["ffi_mt_shuffle_perm(h, n)"]] / v[["sample.int(n)"]], 0.25),
+    list("mt_uint32(g) / runif(1), per call", s[["mt_uint32(g)"]] / s[["runif(1)"]], 1),
+    list("mt_random(g) / runif(1), per call", s[["mt_random(g)"]] / s[["runif(1)"]], 1),
+    list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5)
+  )
+  cat("\nGoals (warm allocator)\n")
+  ratio <- vapply(goals, `[[`, 0, 2)
+  limit <- vapply(goals, `[[`, 0, 3)
+  print_rows(c("", "ratio", "goal", ""),
+             cbind(vapply(goals, `[[`, "", 1), fmt_num(ratio), paste("<=", limit),
+                   ifelse(is.na(ratio), "n/a", ifelse(ratio <= limit, "PASS", "MISS"))))
+}
+
+load_average <- function() {
+  tryCatch(paste(strsplit(readLines("/proc/loadavg"), " ")[[1]][1:3], collapse = " "),
+           error = function(e) "?", warning = function(w) "?")
+}
+
+main <- function(args) {
+  if (length(args) && args[[1]] == "--child") {
+    return(bench_child(args[[2]], args[[3]], as.integer(args[[4]])))
+  }
+  option <- function(name, default) {
+    hit <- grep(sprintf("^--%s=", name), args, value = TRUE)
+    if (length(hit)) as.integer(sub("^[^=]*=", "", hit[[1]])) else default
+  }
+  iterations <- option("iterations", 30L)
+  rounds <- option("rounds", 2L)
+  if (!requireNamespace("bench", quietly = TRUE)) stop("the benchmark needs the 'bench' package")
+  script <- script_path()
+  root <- dirname(dirname(script))
+  head <- tryCatch(system2("git", c("-C", shQuote(root), "rev-parse", "--short", "HEAD"),
+                           stdout = TRUE, stderr = FALSE), error = function(e) "?", warning = function(w) "?")
+  cat("vemo benchmark: tree at", head, "| ", R.version.string, "| CXX17FLAGS:",
+      system2(file.path(R.home("bin"), "R"), c("CMD", "config", "CXX17FLAGS"), stdout = TRUE), "\n")
+  cpu <- tryCatch(grep("^model name", readLines("/proc/cpuinfo"), value = TRUE)[[1]],
+                  error = function(e) "", warning = function(w) "")
+  if (nzchar(cpu)) cat(sub("^model name\\s*:\\s*", "CPU: ", cpu), "\n")
+  cat("Installing the current tree into a private library...\n")
+  lib <- install_tree(root)
+  cat(sprintf("Running the cases in %d rounds, each with a warm and a cold allocator...\n", rounds))
+  cat("Load average before:", load_average(), "\n")
+  warm <- cold <- list()
+  for (r in seq_len(rounds)) {
+    warm[[r]] <- run_child(script, lib, warm = TRUE, iterations)
+    cold[[r]] <- run_child(script, lib, warm = FALSE, iterations)
+  }
+  cat("Load average after: ", load_average(), "\n\n")
+  report(warm, cold, iterations)
+  invisible()
+}
+
+main(commandArgs(trailingOnly = TRUE))
