@@ -169,3 +169,66 @@ void pcg64_fill_halves(Pcg64State* state, uint32_t* out, std::size_t n) {
     out[2 * i + 1] = static_cast<uint32_t>(x >> 32);
   });
 }
+
+namespace {
+
+// Outputs made at once for the integer draws: 4 KiB of halves on the stack.
+constexpr std::size_t HALVES_BLOCK = 512;
+
+// The two's-complement reading of a 32-bit word, without an
+// implementation-defined narrowing conversion.
+inline int32_t as_signed32(uint32_t u) {
+  return u <= 0x7FFFFFFFu ? static_cast<int32_t>(u) : -static_cast<int32_t>(~u) - 1;
+}
+
+}  // namespace
+
+// The draws come from a block of outputs made in bulk. A block never holds
+// more outputs than the remaining elements are sure to use (each takes one
+// draw or more, and an output gives two), so every output made is drawn; only
+// the high half of the last one may be left over, and it becomes the spare.
+void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire) {
+  if (n == 0) return;
+  uint32_t halves[2 * HALVES_BLOCK];
+  std::size_t pos = 0, avail = 0;
+  bool made = false;  // whether halves[] holds outputs made here
+  if (state->has_spare32) {
+    halves[0] = state->spare32;
+    avail = 1;
+  }
+  // Called when halves[] is used up and element i still needs a draw.
+  auto refill = [&](std::size_t i) {
+    std::size_t need = (n - i + 1) / 2;
+    std::size_t outputs = need < HALVES_BLOCK ? need : HALVES_BLOCK;
+    pcg64_fill_halves(state, halves, outputs);
+    pos = 0;
+    avail = 2 * outputs;
+    made = true;
+  };
+  const uint32_t low = lemire->low;
+  const uint32_t range = lemire->range;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (pos == avail) refill(i);
+    uint64_t m = static_cast<uint64_t>(halves[pos++]) * range;
+    uint32_t leftover = static_cast<uint32_t>(m);
+    if (leftover < range) {
+      if (!lemire->has_threshold) {
+        lemire->threshold = (0u - range) % range;
+        lemire->has_threshold = 1;
+      }
+      while (leftover < lemire->threshold) {
+        if (pos == avail) refill(i);
+        m = static_cast<uint64_t>(halves[pos++]) * range;
+        leftover = static_cast<uint32_t>(m);
+      }
+    }
+    out[i] = as_signed32(low + static_cast<uint32_t>(m >> 32));
+  }
+  if (made) {
+    // An odd position: the last output's high half was not drawn.
+    state->has_spare32 = static_cast<uint32_t>(pos & 1u);
+    state->spare32 = halves[avail - 1];
+  } else {
+    state->has_spare32 = 0;  // only the earlier spare was drawn
+  }
+}

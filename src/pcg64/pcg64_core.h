@@ -110,6 +110,21 @@ void pcg64_fill_doubles(Pcg64State* state, double* out, std::size_t n);
 // in the order pcg64_next32 hands them out.
 void pcg64_fill_halves(Pcg64State* state, uint32_t* out, std::size_t n);
 
+// Integers in [low, low + range) by Lemire's nearly divisionless method on
+// 32-bit draws: the top half of draw * range is the offset, rejected only
+// when the low half falls below (2^32 - range) mod range.
+struct Pcg64Lemire {
+  uint32_t low;             // lower bound as a 32-bit word
+  uint32_t range;           // 1 to 2^32 - 1
+  uint32_t threshold;       // (2^32 - range) mod range, once has_threshold is set
+  uint32_t has_threshold;   // 0 or 1: the remainder is worked out at most once
+};
+
+// out[i] = low + offset, read as signed, each draw taken as pcg64_next32
+// would give it: the spare half-word comes first, and the record (spare
+// included) ends exactly as the one-at-a-time draws leave it.
+void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire);
+
 // The first stages of seeding, exposed so they can be checked on their own:
 // the entropy pool after mixing and the four 64-bit words built from it
 // (v[0], v[1] make the starting state, v[2], v[3] the stream).
