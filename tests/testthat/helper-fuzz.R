@@ -1,0 +1,121 @@
+# What every registered routine takes and returns, for the tests that call all
+# of them generically (test-fuzz.R, test-gctorture.R). A routine added to the
+# table in src/host/init.cpp must be described here, or those tests fail.
+
+registered_routines <- function() {
+  routines <- getDLLRegisteredRoutines(getLoadedDLLs()[["vemo"]])$.Call
+  lapply(routines, function(r) list(name = r$name, symbol = r, arity = r$numParameters))
+}
+
+# A count as the routines read it (R's integer coercion of the first element);
+# NA when the call could not have succeeded with it.
+coerced_count <- function(x) {
+  if (!is.atomic(x) || length(x) < 1L || is.raw(x)) return(NA_integer_)
+  suppressWarnings(as.integer(x[[1L]]))
+}
+
+# Result checks: `args` are the arguments after the handle.
+returns_handle <- function(value, args) typeof(value) == "externalptr"
+returns_null <- function(value, args) is.null(value)
+returns_scalar <- function(value, args) is.double(value) && length(value) == 1L
+returns_doubles <- function(count_arg) {
+  function(value, args) {
+    is.double(value) && is.null(attributes(value)) &&
+      identical(length(value), coerced_count(args[[count_arg]]))
+  }
+}
+returns_integers <- function(count_arg) {
+  function(value, args) {
+    is.integer(value) && is.null(attributes(value)) &&
+      identical(length(value), coerced_count(args[[count_arg]]))
+  }
+}
+returns_words <- function(value, args) {
+  is.double(value) && is.null(attributes(value)) &&
+    identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
+}
+returns_state <- function(value, args) {
+  is.list(value) && length(value) == 4L && is.null(names(value)) &&
+    is.double(value[[1L]]) && length(value[[1L]]) == 624L &&
+    all(value[[1L]] >= 0 & value[[1L]] <= 4294967295 & value[[1L]] == trunc(value[[1L]])) &&
+    is.integer(value[[2L]]) && length(value[[2L]]) == 1L &&
+    is.logical(value[[3L]]) && length(value[[3L]]) == 1L && !is.na(value[[3L]]) &&
+    is.double(value[[4L]]) && length(value[[4L]]) == 1L
+}
+
+# 624 arbitrary but fixed state words (no all-zero state: MT would then emit
+# zeros forever and the polar method would never accept a pair).
+mt_words <- function() (seq_len(624) * 2654435761) %% 2^32
+
+# kind: the handle the routine takes ("mt", "pcg64"), or "none" for a
+# constructor. valid: argument lists after the handle that must succeed; they
+# take the paths that allocate (coercions, scratch memory, long keys).
+routine_table <- list(
+  ffi_mt_new = list(kind = "none", returns = returns_handle, valid = list(list())),
+  ffi_mt_seed_words = list(kind = "mt", returns = returns_null, valid = list(
+    list(c(1, 2, 3)), list(5:1), list(seq_len(2000)), list(double()), list(c(-1, 2^40, NaN))
+  )),
+  ffi_mt_seed_bytes = list(kind = "mt", returns = returns_null, valid = list(
+    list(charToRaw("abc")), list(raw()), list(raw(5)), list(as.raw(0:255))
+  )),
+  ffi_mt_random = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L), list(0L), list(700)
+  )),
+  ffi_mt_uint32 = list(kind = "mt", returns = returns_scalar, valid = list(list())),
+  ffi_mt_getrandbits_words = list(kind = "mt", returns = returns_words, valid = list(
+    list(70L), list(0L), list(1L)
+  )),
+  ffi_mt_randbelow = list(kind = "mt", returns = returns_scalar, valid = list(
+    list(10), list(2^32), list(2^53), list(1.5)
+  )),
+  ffi_mt_shuffle_perm = list(kind = "mt", returns = returns_integers(1L), valid = list(
+    list(10L), list(0L), list(1L), list(300)
+  )),
+  ffi_mt_gauss = list(kind = "mt", returns = returns_scalar, valid = list(
+    list(0, 1), list(3.5, 2L), list(0.3, 1.7)
+  )),
+  ffi_mt_getstate = list(kind = "mt", returns = returns_state, valid = list(list())),
+  ffi_mt_setstate = list(kind = "mt", returns = returns_null, valid = list(
+    list(mt_words(), 5L, TRUE, -0.25), list(mt_words(), 624, FALSE, 0)
+  )),
+  ffi_mt_seed_uint32 = list(kind = "mt", returns = returns_null, valid = list(
+    list(42), list(-1), list(2^40)
+  )),
+  ffi_mt_np_randn = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(7L, 0.3, 1.7), list(0L, 0, 1), list(3, 0L, 1L)
+  )),
+  ffi_mt_np_randint = list(kind = "mt", returns = returns_integers(3L), valid = list(
+    list(0L, 10L, 5L), list(-3, 3, 6), list(5L, 6L, 4L), list(-2147483647L, 2147483647L, 20L)
+  )),
+  ffi_pcg64_new = list(kind = "none", returns = returns_handle, valid = list(list())),
+  ffi_pcg64_seed = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(0), list(42L), list(-1), list(2^40)
+  )),
+  ffi_pcg64_random = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(3L), list(0L), list(50)
+  )),
+  ffi_pcg64_integers = list(kind = "pcg64", returns = returns_integers(3L), valid = list(
+    list(0L, 10L, 5L), list(-5, 5, 9), list(0L, 1610612736L, 13L),
+    list(-2000000000L, 2000000000L, 13L), list(7L, 8L, 3L)
+  ))
+)
+
+handle_messages <- list(
+  mt = c(not_handle = "`ptr` must be a `vemo_mt` external pointer.",
+         finalized = "`vemo_mt` pointer has been finalized."),
+  pcg64 = c(not_handle = "Expected PCG64 external pointer.",
+            finalized = "PCG64 state pointer is NULL.")
+)
+
+new_handle <- function(kind) {
+  .Call(if (kind == "mt") "ffi_mt_new" else "ffi_pcg64_new", PACKAGE = "vemo")
+}
+
+# Calls a routine with a list of arguments that may hold language objects,
+# which must be passed as they are, not evaluated.
+call_routine <- function(symbol, args) {
+  tryCatch(
+    list(ok = TRUE, value = suppressWarnings(do.call(.Call, c(list(symbol), args), quote = TRUE))),
+    error = function(e) list(ok = FALSE, message = conditionMessage(e))
+  )
+}
