@@ -206,3 +206,52 @@ test_that("a saved and restored PCG64 generator fails cleanly", {
   expect_error(pcg64_integers(g, 0, 10), "PCG64 state pointer is NULL.", fixed = TRUE)
   expect_output(print(g), "<PCG64 generator: finalized", fixed = TRUE)
 })
+
+# Calls of fewer than 16 draws step the generator one output at a time, long
+# calls make their outputs in bulk: the two must give the same stream and
+# leave the same generator, spare half-word included, across chunk borders.
+small_calls <- function(h, n, draw) {
+  sizes <- rep_len(c(1L, 2L, 3L, 5L, 7L, 11L, 13L), n)
+  ends <- cumsum(sizes)
+  sizes <- sizes[seq_len(which(ends >= n)[[1]])]
+  sizes[[length(sizes)]] <- n - sum(sizes[-length(sizes)])
+  unlist(lapply(sizes, function(k) draw(h, k)))
+}
+
+test_that("long integer draws match short ones, redraw-heavy ranges and spares included", {
+  n <- 65536L + 1001L
+  ranges <- list(c(0L, 10L), c(0L, 1610612736L), c(-2000000000L, 2000000000L), c(7L, 8L),
+                 c(-2147483647L, 2147483647L))
+  for (r in ranges) {
+    draw <- function(h, k) ffi("ffi_pcg64_integers", h, r[[1]], r[[2]], k)
+    for (spare in c(FALSE, TRUE)) {
+      bulk <- pcg_handle()
+      single <- pcg_handle()
+      if (spare) {
+        ffi("ffi_pcg64_integers", bulk, 0L, 10L, 1L)
+        ffi("ffi_pcg64_integers", single, 0L, 10L, 1L)
+      }
+      label <- sprintf("[%d, %d), spare pending: %s", r[[1]], r[[2]], spare)
+      expect_identical(draw(bulk, n), small_calls(single, n, draw), label = label)
+      # Same record afterwards: the pending half-word, then whole outputs.
+      expect_identical(ffi("ffi_pcg64_integers", bulk, 0L, 10L, 3L),
+                       ffi("ffi_pcg64_integers", single, 0L, 10L, 3L), label = label)
+      expect_identical(ffi("ffi_pcg64_random", bulk, 2L), ffi("ffi_pcg64_random", single, 2L),
+                       label = label)
+    }
+  }
+})
+
+test_that("long double draws match short ones and keep a pending half-word", {
+  n <- 65536L + 1001L
+  draw <- function(h, k) ffi("ffi_pcg64_random", h, k)
+  bulk <- pcg_handle()
+  single <- pcg_handle()
+  expect_identical(ffi("ffi_pcg64_integers", bulk, 0L, 10L, 1L), 0L)
+  ffi("ffi_pcg64_integers", single, 0L, 10L, 1L)
+  expect_identical(draw(bulk, n), small_calls(single, n, draw))
+  # Both still hold the first output's high half.
+  expect_identical(ffi("ffi_pcg64_integers", bulk, 0L, 10L, 1L), 7L)
+  expect_identical(ffi("ffi_pcg64_integers", single, 0L, 10L, 1L), 7L)
+  expect_identical(draw(bulk, 3L), draw(single, 3L))
+})
