@@ -10,7 +10,9 @@
 
 #include "pcg64/pcg64_core.h"
 
-#if defined(VEMO_PCG64_HAS_INT128) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Not on Windows: GCC there cannot align the stack for spilled AVX registers.
+#if defined(VEMO_PCG64_HAS_INT128) && defined(__x86_64__) && \
+    (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #define VEMO_PCG64_AVX512 1
 #include <immintrin.h>
 #endif
@@ -127,13 +129,7 @@ void fill_lanes(Pcg64State* state, T* out, std::size_t n) {
 
 #ifdef VEMO_PCG64_AVX512
 #define VEMO_AVX512 __attribute__((target("avx512f,avx512dq")))
-
-// GCC 12 warns inside its own intrinsics (their deliberately undefined
-// pass-through operand); the warning says nothing about this code.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#define VEMO_AVX512_INLINE VEMO_AVX512 inline __attribute__((always_inline))
 
 // The run-time check reads what the compiler's runtime found at load,
 // including whether the system saves the AVX-512 registers.
@@ -142,55 +138,68 @@ bool have_avx512() {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
 }
 
+// Eight 64-bit lanes; the compiler's vector operators give the plain
+// shifts, adds and products.
+typedef uint64_t u64x8 __attribute__((vector_size(64)));
+
+// GCC 12's unmasked forms of these two pass a deliberately undefined operand
+// and then warn about it under -Wall; the zero-masking forms with all eight
+// lanes selected are the same instruction.
+constexpr __mmask8 ALL8 = 0xFF;
+
+// The full 64-bit products of the low 32 bits of each lane.
+VEMO_AVX512_INLINE u64x8 mul32(u64x8 a, u64x8 b) {
+  return reinterpret_cast<u64x8>(_mm512_maskz_mul_epu32(ALL8, reinterpret_cast<__m512i>(a),
+                                                        reinterpret_cast<__m512i>(b)));
+}
+
+VEMO_AVX512_INLINE u64x8 rotate_right(u64x8 x, u64x8 by) {
+  return reinterpret_cast<u64x8>(_mm512_maskz_rorv_epi64(ALL8, reinterpret_cast<__m512i>(x),
+                                                         reinterpret_cast<__m512i>(by)));
+}
+
 struct Jump8 {
-  __m512i mult_lo;     // low half of the multiplier in every lane
-  __m512i mult_lo_32;  // its top 32 bits, for the 32 x 32-bit products
-  __m512i mult_hi;
-  __m512i inc_lo;
-  __m512i inc_hi;
+  u64x8 mult_lo;     // low half of the multiplier in every lane
+  u64x8 mult_lo_32;  // its top 32 bits, for the 32 x 32-bit products
+  u64x8 mult_hi;
+  u64x8 inc_lo;
+  u64x8 inc_hi;
 };
 
 // Eight lanes of state * mult + inc (mod 2^128). The full product of the low
 // halves is built from four 32 x 32-bit products (no instruction gives the
 // high 64 bits of a 64-bit product); the cross terms need only their low 64.
-VEMO_AVX512 inline __attribute__((always_inline)) void step8(__m512i* hi, __m512i* lo, const Jump8& j) {
-  const __m512i low32 = _mm512_set1_epi64(0xFFFFFFFF);
-  const __m512i lo_32 = _mm512_srli_epi64(*lo, 32);
-  const __m512i p00 = _mm512_mul_epu32(*lo, j.mult_lo);
-  const __m512i p01 = _mm512_mul_epu32(*lo, j.mult_lo_32);
-  const __m512i p10 = _mm512_mul_epu32(lo_32, j.mult_lo);
-  const __m512i p11 = _mm512_mul_epu32(lo_32, j.mult_lo_32);
+VEMO_AVX512_INLINE void step8(u64x8* hi, u64x8* lo, const Jump8& j) {
+  const u64x8 lo_32 = *lo >> 32;
+  const u64x8 p00 = mul32(*lo, j.mult_lo);
+  const u64x8 p01 = mul32(*lo, j.mult_lo_32);
+  const u64x8 p10 = mul32(lo_32, j.mult_lo);
+  const u64x8 p11 = mul32(lo_32, j.mult_lo_32);
   // Partial sums that stay below 2^64: (2^32 - 1)^2 + 2^32 - 1 < 2^64.
-  const __m512i t = _mm512_add_epi64(p10, _mm512_srli_epi64(p00, 32));
-  const __m512i u = _mm512_add_epi64(p01, _mm512_and_si512(t, low32));
-  __m512i prod_hi = _mm512_add_epi64(p11, _mm512_add_epi64(_mm512_srli_epi64(t, 32),
-                                                           _mm512_srli_epi64(u, 32)));
-  // (u << 32) | (p00 & low32)
-  const __m512i prod_lo = _mm512_ternarylogic_epi64(_mm512_slli_epi64(u, 32), p00, low32, 0xF8);
-  const __m512i cross = _mm512_add_epi64(_mm512_mullo_epi64(*hi, j.mult_lo),
-                                         _mm512_mullo_epi64(*lo, j.mult_hi));
-  const __m512i new_lo = _mm512_add_epi64(prod_lo, j.inc_lo);
-  const __mmask8 carry = _mm512_cmplt_epu64_mask(new_lo, j.inc_lo);
-  prod_hi = _mm512_add_epi64(_mm512_add_epi64(prod_hi, cross), j.inc_hi);
-  *hi = _mm512_mask_add_epi64(prod_hi, carry, prod_hi, _mm512_set1_epi64(1));
+  const u64x8 t = p10 + (p00 >> 32);
+  const u64x8 u = p01 + (t & 0xFFFFFFFFu);
+  const u64x8 prod_hi = p11 + (t >> 32) + (u >> 32);
+  const u64x8 prod_lo = (u << 32) | (p00 & 0xFFFFFFFFu);
+  const u64x8 new_lo = prod_lo + j.inc_lo;
+  // A comparison gives -1 in the lanes where the low half carried.
+  const u64x8 carried = reinterpret_cast<u64x8>(new_lo < j.inc_lo);
+  *hi = prod_hi + *hi * j.mult_lo + *lo * j.mult_hi + j.inc_hi - carried;
   *lo = new_lo;
 }
 
-VEMO_AVX512 inline __attribute__((always_inline)) __m512i output8(__m512i hi, __m512i lo) {
-  return _mm512_rorv_epi64(_mm512_xor_si512(hi, lo), _mm512_srli_epi64(hi, 58));
-}
+VEMO_AVX512_INLINE u64x8 output8(u64x8 hi, u64x8 lo) { return rotate_right(hi ^ lo, hi >> 58); }
 
 // Eight outputs starting at output i. Halves are the 64-bit outputs stored
 // as they are: x86 is little-endian, so each low half comes first.
 template <Kind K, class T>
-VEMO_AVX512 inline __attribute__((always_inline)) void put8(T* out, std::size_t i, __m512i x) {
+VEMO_AVX512_INLINE void put8(T* out, std::size_t i, u64x8 x) {
   if constexpr (K == NEXT64) {
-    _mm512_storeu_si512(out + i, x);
+    std::memcpy(out + i, &x, sizeof x);
   } else if constexpr (K == DOUBLES) {
-    const __m512d d = _mm512_cvtepi64_pd(_mm512_srli_epi64(x, 11));
+    const __m512d d = _mm512_cvtepi64_pd(reinterpret_cast<__m512i>(x >> 11));
     _mm512_storeu_pd(out + i, _mm512_mul_pd(d, _mm512_set1_pd(1.0 / 9007199254740992.0)));
   } else {
-    _mm512_storeu_si512(out + 2 * i, x);
+    std::memcpy(out + 2 * i, &x, sizeof x);
   }
 }
 
@@ -207,13 +216,14 @@ VEMO_AVX512 void fill_avx512(Pcg64State* state, T* out, std::size_t n) {
     los[k] = s.lo;
   }
   const Jump jump = jump_of(inc, 16);
-  const Jump8 j{_mm512_set1_epi64(static_cast<long long>(jump.mult.lo)),
-                _mm512_set1_epi64(static_cast<long long>(jump.mult.lo >> 32)),
-                _mm512_set1_epi64(static_cast<long long>(jump.mult.hi)),
-                _mm512_set1_epi64(static_cast<long long>(jump.inc.lo)),
-                _mm512_set1_epi64(static_cast<long long>(jump.inc.hi))};
-  __m512i hi0 = _mm512_loadu_si512(his), lo0 = _mm512_loadu_si512(los);
-  __m512i hi1 = _mm512_loadu_si512(his + 8), lo1 = _mm512_loadu_si512(los + 8);
+  const u64x8 zero = {0, 0, 0, 0, 0, 0, 0, 0};
+  const Jump8 j{zero + jump.mult.lo, zero + (jump.mult.lo >> 32), zero + jump.mult.hi,
+                zero + jump.inc.lo, zero + jump.inc.hi};
+  u64x8 hi0, lo0, hi1, lo1;
+  std::memcpy(&hi0, his, sizeof hi0);
+  std::memcpy(&lo0, los, sizeof lo0);
+  std::memcpy(&hi1, his + 8, sizeof hi1);
+  std::memcpy(&lo1, los + 8, sizeof lo1);
 
   // Whole rounds of 16 that leave 1 to 16 outputs, taken from the copies.
   const std::size_t rounds = (n - 1) / 16;
@@ -223,10 +233,10 @@ VEMO_AVX512 void fill_avx512(Pcg64State* state, T* out, std::size_t n) {
     step8(&hi0, &lo0, j);
     step8(&hi1, &lo1, j);
   }
-  _mm512_storeu_si512(his, hi0);
-  _mm512_storeu_si512(los, lo0);
-  _mm512_storeu_si512(his + 8, hi1);
-  _mm512_storeu_si512(los + 8, lo1);
+  std::memcpy(his, &hi0, sizeof hi0);
+  std::memcpy(los, &lo0, sizeof lo0);
+  std::memcpy(his + 8, &hi1, sizeof hi1);
+  std::memcpy(los + 8, &lo1, sizeof lo1);
   const std::size_t done = 16 * rounds, left = n - done;
   for (std::size_t k = 0; k < left; ++k) put<K>(out, done + k, pcg64_output(his[k], los[k]));
   state->state_hi = his[left - 1];
@@ -240,17 +250,21 @@ VEMO_AVX512 void fill_avx512(Pcg64State* state, T* out, std::size_t n) {
 // at a draw that needs a closer look, are left to the caller.
 VEMO_AVX512 std::size_t lemire_run_avx512(const uint32_t* h, std::size_t run, int32_t* out,
                                           uint32_t low, uint32_t range) {
-  const __m512i range64 = _mm512_set1_epi64(range);
+  const u64x8 zero = {0, 0, 0, 0, 0, 0, 0, 0};
+  const u64x8 range64 = zero + range;
   const __m512i range32 = _mm512_set1_epi32(static_cast<int>(range));
   const __m512i low32 = _mm512_set1_epi32(static_cast<int>(low));
   const __mmask16 odd = 0xAAAA;
   std::size_t k = 0;
   for (; run - k >= 16; k += 16) {
-    const __m512i x = _mm512_loadu_si512(h + k);
-    const __m512i even = _mm512_mul_epu32(x, range64);
-    const __m512i odd_products = _mm512_mul_epu32(_mm512_srli_epi64(x, 32), range64);
-    const __m512i leftover = _mm512_mask_blend_epi32(odd, even, _mm512_slli_epi64(odd_products, 32));
-    const __m512i offset = _mm512_mask_blend_epi32(odd, _mm512_srli_epi64(even, 32), odd_products);
+    u64x8 x;
+    std::memcpy(&x, h + k, sizeof x);
+    const u64x8 even_products = mul32(x, range64);
+    const u64x8 odd_products = mul32(x >> 32, range64);
+    const __m512i leftover = _mm512_mask_blend_epi32(
+        odd, reinterpret_cast<__m512i>(even_products), reinterpret_cast<__m512i>(odd_products << 32));
+    const __m512i offset = _mm512_mask_blend_epi32(
+        odd, reinterpret_cast<__m512i>(even_products >> 32), reinterpret_cast<__m512i>(odd_products));
     const __m512i value = _mm512_add_epi32(offset, low32);
     const unsigned below = _mm512_cmplt_epu32_mask(leftover, range32);
     if (below != 0) {
@@ -263,10 +277,6 @@ VEMO_AVX512 std::size_t lemire_run_avx512(const uint32_t* h, std::size_t run, in
   }
   return k;
 }
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 #endif
 
 template <Kind K, class T>
