@@ -32,6 +32,11 @@ check_whole <- function(x, arg, min, max, call = sys.call(-1L)) {
 
 # A count of elements to draw: a whole number that fits R's integer type.
 check_count <- function(x, arg = "n", call = sys.call(-1L)) {
+  # check_whole()'s test written out, as this runs on every draw.
+  if ((is.double(x) || is.integer(x)) && length(x) == 1L && !is.na(x) &&
+      x == trunc(x) && x >= 0 && x <= 2147483647) {
+    return(x)
+  }
   check_whole(x, arg, 0, .Machine$integer.max, call = call)
 }
 

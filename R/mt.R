@@ -23,7 +23,10 @@ mt19937 <- function(seed = NULL) {
   g
 }
 
+# Runs on every draw, so the usual case is settled here: one more closure
+# call would cost more than the scalar draw itself.
 check_mt <- function(g, call = sys.call(-1L)) {
+  if (inherits(g, "vemo_mt19937")) return(.subset2(g, 1L))
   check_generator(g, "vemo_mt19937", "mt19937", call = call)
 }
 
@@ -41,7 +44,8 @@ check_mt <- function(g, call = sys.call(-1L)) {
 #' g <- mt19937()
 #' mt_random(g, 3)
 mt_random <- function(g, n = 1L) {
-  .Call(ffi_mt_random, check_mt(g), check_count(n))
+  # The default count needs no check, which makes a single draw a call cheaper.
+  .Call(ffi_mt_random, check_mt(g), if (missing(n)) 1L else check_count(n))
 }
 
 #' Raw 32-bit words from an MT19937 generator
