@@ -22,7 +22,12 @@
 #' mt_randbelow(g, 10)
 #' mt_randbelow(g, 2^40)
 mt_randbelow <- function(g, n) {
-  .Call(ffi_mt_randbelow, check_mt(g), check_whole(n, "n", 1, 2^53))
+  handle <- check_mt(g)
+  # The usual case settled inline: a closure call costs about as much as the draw.
+  if (!(is.double(n) && length(n) == 1L && !is.na(n) && n == trunc(n) && n >= 1 && n <= 9007199254740992)) {
+    check_whole(n, "n", 1, 2^53)
+  }
+  .Call(ffi_mt_randbelow, handle, n)
 }
 
 #' Random permutations and shuffles from an MT19937 generator
@@ -92,14 +97,22 @@ mt_shuffle <- function(g, x) {
 #' mt_randn(g, 3, mean = 100, sd = 15)
 mt_gauss <- function(g, mu = 0, sigma = 1) {
   handle <- check_mt(g)
-  .Call(ffi_mt_gauss, handle, check_finite(mu, "mu"), check_sd(sigma, "sigma"))
+  # Defaults need no check, and the usual case is settled inline.
+  if (!missing(mu) && !(is.double(mu) && length(mu) == 1L && is.finite(mu))) check_finite(mu, "mu")
+  if (!missing(sigma) && !(is.double(sigma) && length(sigma) == 1L && is.finite(sigma) && sigma >= 0)) {
+    check_sd(sigma, "sigma")
+  }
+  .Call(ffi_mt_gauss, handle, mu, sigma)
 }
 
 #' @rdname mt_gauss
 #' @export
 mt_randn <- function(g, n = 1L, mean = 0, sd = 1) {
   handle <- check_mt(g)
-  .Call(ffi_mt_np_randn, handle, check_count(n), check_finite(mean, "mean"), check_sd(sd, "sd"))
+  if (!missing(n)) check_count(n)
+  if (!missing(mean) && !(is.double(mean) && length(mean) == 1L && is.finite(mean))) check_finite(mean, "mean")
+  if (!missing(sd) && !(is.double(sd) && length(sd) == 1L && is.finite(sd) && sd >= 0)) check_sd(sd, "sd")
+  .Call(ffi_mt_np_randn, handle, n, mean, sd)
 }
 
 # A standard deviation: finite and not negative.
@@ -132,10 +145,14 @@ check_sd <- function(x, arg, call = sys.call(-1L)) {
 #' mt_randint(g, -3, 3)
 mt_randint <- function(g, low, high, size = 1L) {
   handle <- check_mt(g)
-  low <- check_whole(low, "low", -2147483647, 2147483646)
-  high <- check_whole(high, "high", -2147483646, 2147483647)
-  if (high <= low) {
+  usual <- (is.double(low) || is.integer(low)) && (is.double(high) || is.integer(high)) &&
+    length(low) == 1L && length(high) == 1L && !is.na(low) && !is.na(high) &&
+    low == trunc(low) && high == trunc(high) && low >= -2147483647 && high <= 2147483647 && low < high
+  if (!usual) {
+    check_whole(low, "low", -2147483647, 2147483646)
+    check_whole(high, "high", -2147483646, 2147483647)
     abort_arg("high", sprintf("greater than `low` (%s)", format(low, scientific = FALSE)), high, sys.call())
   }
-  .Call(ffi_mt_np_randint, handle, low, high, check_count(size, "size"))
+  if (!missing(size)) check_count(size, "size")
+  .Call(ffi_mt_np_randint, handle, low, high, size)
 }
