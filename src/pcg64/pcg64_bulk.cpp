@@ -3,9 +3,10 @@
 // Here several copies of the generator run side by side: copy j holds the
 // state of output i + j and jumps L steps at once (state * A^L + c_L, the L
 // single steps composed into one affine map), which yields the same sequence
-// with independent multiplies. On x86-64 processors with AVX-512 (checked at
-// run time) sixteen copies run in two vectors of eight; elsewhere four run in
-// general-purpose registers.
+// with independent multiplies. On x86-64 the processor is asked at run time
+// for AVX-512 (sixteen copies in two vectors of eight) or AVX2 (eight copies
+// in two vectors of four); elsewhere four copies run in general-purpose
+// registers.
 #include <cstring>
 
 #include "pcg64/pcg64_core.h"
@@ -13,7 +14,7 @@
 // Not on Windows: GCC there cannot align the stack for spilled AVX registers.
 #if defined(VEMO_PCG64_HAS_INT128) && defined(__x86_64__) && \
     (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
-#define VEMO_PCG64_AVX512 1
+#define VEMO_PCG64_SIMD 1
 #include <immintrin.h>
 #endif
 
@@ -127,16 +128,10 @@ void fill_lanes(Pcg64State* state, T* out, std::size_t n) {
   state->state_lo = last.lo;
 }
 
-#ifdef VEMO_PCG64_AVX512
+#ifdef VEMO_PCG64_SIMD
 #define VEMO_AVX512 __attribute__((target("avx512f,avx512dq")))
 #define VEMO_AVX512_INLINE VEMO_AVX512 inline __attribute__((always_inline))
 
-// The run-time check reads what the compiler's runtime found at load,
-// including whether the system saves the AVX-512 registers.
-bool have_avx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
-}
 
 // Eight 64-bit lanes; the compiler's vector operators give the plain
 // shifts, adds and products.
@@ -243,6 +238,12 @@ VEMO_AVX512 void fill_avx512(Pcg64State* state, T* out, std::size_t n) {
   state->state_lo = los[left - 1];
 }
 
+// The 32-bit words at even places from a, those at odd places from b.
+VEMO_AVX512_INLINE __m512i even_odd_words(u64x8 a, u64x8 b) {
+  const __mmask16 odd = 0xAAAA;
+  return _mm512_mask_blend_epi32(odd, reinterpret_cast<__m512i>(a), reinterpret_cast<__m512i>(b));
+}
+
 // Integers from the draws h[0..run) for as long as each first draw is
 // accepted (its leftover is not below range), sixteen at a time: products of
 // the even and odd halves, leftovers in the low words, results in the high
@@ -254,17 +255,14 @@ VEMO_AVX512 std::size_t lemire_run_avx512(const uint32_t* h, std::size_t run, in
   const u64x8 range64 = zero + range;
   const __m512i range32 = _mm512_set1_epi32(static_cast<int>(range));
   const __m512i low32 = _mm512_set1_epi32(static_cast<int>(low));
-  const __mmask16 odd = 0xAAAA;
   std::size_t k = 0;
   for (; run - k >= 16; k += 16) {
     u64x8 x;
     std::memcpy(&x, h + k, sizeof x);
-    const u64x8 even_products = mul32(x, range64);
-    const u64x8 odd_products = mul32(x >> 32, range64);
-    const __m512i leftover = _mm512_mask_blend_epi32(
-        odd, reinterpret_cast<__m512i>(even_products), reinterpret_cast<__m512i>(odd_products << 32));
-    const __m512i offset = _mm512_mask_blend_epi32(
-        odd, reinterpret_cast<__m512i>(even_products >> 32), reinterpret_cast<__m512i>(odd_products));
+    const u64x8 even = mul32(x, range64);
+    const u64x8 odd = mul32(x >> 32, range64);
+    const __m512i leftover = even_odd_words(even, odd << 32);
+    const __m512i offset = even_odd_words(even >> 32, odd);
     const __m512i value = _mm512_add_epi32(offset, low32);
     const unsigned below = _mm512_cmplt_epu32_mask(leftover, range32);
     if (below != 0) {
@@ -277,31 +275,215 @@ VEMO_AVX512 std::size_t lemire_run_avx512(const uint32_t* h, std::size_t run, in
   }
   return k;
 }
-#endif
+
+#define VEMO_AVX2 __attribute__((target("avx2")))
+#define VEMO_AVX2_INLINE VEMO_AVX2 inline __attribute__((always_inline))
+
+// Four 64-bit lanes. AVX2 lacks a 64-bit multiply (the compiler builds it
+// from 32-bit products), a rotate and a conversion of 64-bit integers to
+// doubles, so those are spelled out.
+typedef uint64_t u64x4 __attribute__((vector_size(32)));
+
+VEMO_AVX2_INLINE u64x4 mul32x4(u64x4 a, u64x4 b) {
+  return reinterpret_cast<u64x4>(
+      _mm256_mul_epu32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
+}
+
+struct Jump4 {
+  u64x4 mult_lo;
+  u64x4 mult_lo_32;
+  u64x4 mult_hi;
+  u64x4 inc_lo;
+  u64x4 inc_hi;
+};
+
+// As step8, on four lanes.
+VEMO_AVX2_INLINE void step4(u64x4* hi, u64x4* lo, const Jump4& j) {
+  const u64x4 lo_32 = *lo >> 32;
+  const u64x4 p00 = mul32x4(*lo, j.mult_lo);
+  const u64x4 p01 = mul32x4(*lo, j.mult_lo_32);
+  const u64x4 p10 = mul32x4(lo_32, j.mult_lo);
+  const u64x4 p11 = mul32x4(lo_32, j.mult_lo_32);
+  const u64x4 t = p10 + (p00 >> 32);
+  const u64x4 u = p01 + (t & 0xFFFFFFFFu);
+  const u64x4 prod_hi = p11 + (t >> 32) + (u >> 32);
+  const u64x4 prod_lo = (u << 32) | (p00 & 0xFFFFFFFFu);
+  const u64x4 new_lo = prod_lo + j.inc_lo;
+  const u64x4 carried = reinterpret_cast<u64x4>(new_lo < j.inc_lo);
+  *hi = prod_hi + *hi * j.mult_lo + *lo * j.mult_hi + j.inc_hi - carried;
+  *lo = new_lo;
+}
+
+// The variable shifts give 0 for a count of 64, so a rotation by 0 is exact.
+VEMO_AVX2_INLINE u64x4 output4(u64x4 hi, u64x4 lo) {
+  const __m256i x = reinterpret_cast<__m256i>(hi ^ lo);
+  const u64x4 by = hi >> 58;
+  const u64x4 back = 64 - by;
+  return reinterpret_cast<u64x4>(
+      _mm256_or_si256(_mm256_srlv_epi64(x, reinterpret_cast<__m256i>(by)),
+                      _mm256_sllv_epi64(x, reinterpret_cast<__m256i>(back))));
+}
+
+// v = x >> 11 < 2^53 as a double, exactly: with its high and low 32-bit
+// words placed in the mantissas of 2^84 and 2^52, (2^84 + high * 2^32) -
+// (2^84 + 2^52) is exact, and adding 2^52 + low gives v.
+VEMO_AVX2_INLINE __m256d unit_double4(u64x4 x) {
+  const u64x4 v = x >> 11;
+  const u64x4 high = (v >> 32) | 0x4530000000000000u;
+  const u64x4 low = (v & 0xFFFFFFFFu) | 0x4330000000000000u;
+  const __m256d offset = _mm256_set1_pd(19342813118337666422669312.0);  // 2^84 + 2^52
+  const __m256d whole = _mm256_add_pd(_mm256_sub_pd(reinterpret_cast<__m256d>(high), offset),
+                                      reinterpret_cast<__m256d>(low));
+  return _mm256_mul_pd(whole, _mm256_set1_pd(1.0 / 9007199254740992.0));
+}
 
 template <Kind K, class T>
-void fill(Pcg64State* state, T* out, std::size_t n) {
-#ifdef VEMO_PCG64_AVX512
-  if (n >= 64 && have_avx512()) {
+VEMO_AVX2_INLINE void put4(T* out, std::size_t i, u64x4 x) {
+  if constexpr (K == NEXT64) {
+    std::memcpy(out + i, &x, sizeof x);
+  } else if constexpr (K == DOUBLES) {
+    _mm256_storeu_pd(out + i, unit_double4(x));
+  } else {
+    std::memcpy(out + 2 * i, &x, sizeof x);
+  }
+}
+
+// Eight copies in two vectors of four; n must be at least 8.
+template <Kind K, class T>
+VEMO_AVX2 void fill_avx2(Pcg64State* state, T* out, std::size_t n) {
+  const U128 inc{state->inc_hi, state->inc_lo};
+  uint64_t his[8], los[8];
+  U128 s{state->state_hi, state->state_lo};
+  for (int k = 0; k < 8; ++k) {
+    s = mul_add(s, MULT, inc);
+    his[k] = s.hi;
+    los[k] = s.lo;
+  }
+  const Jump jump = jump_of(inc, 8);
+  const u64x4 zero = {0, 0, 0, 0};
+  const Jump4 j{zero + jump.mult.lo, zero + (jump.mult.lo >> 32), zero + jump.mult.hi,
+                zero + jump.inc.lo, zero + jump.inc.hi};
+  u64x4 hi0, lo0, hi1, lo1;
+  std::memcpy(&hi0, his, sizeof hi0);
+  std::memcpy(&lo0, los, sizeof lo0);
+  std::memcpy(&hi1, his + 4, sizeof hi1);
+  std::memcpy(&lo1, los + 4, sizeof lo1);
+
+  const std::size_t rounds = (n - 1) / 8;
+  for (std::size_t r = 0; r < rounds; ++r) {
+    put4<K>(out, 8 * r, output4(hi0, lo0));
+    put4<K>(out, 8 * r + 4, output4(hi1, lo1));
+    step4(&hi0, &lo0, j);
+    step4(&hi1, &lo1, j);
+  }
+  std::memcpy(his, &hi0, sizeof hi0);
+  std::memcpy(los, &lo0, sizeof lo0);
+  std::memcpy(his + 4, &hi1, sizeof hi1);
+  std::memcpy(los + 4, &lo1, sizeof lo1);
+  const std::size_t done = 8 * rounds, left = n - done;
+  for (std::size_t k = 0; k < left; ++k) put<K>(out, done + k, pcg64_output(his[k], los[k]));
+  state->state_hi = his[left - 1];
+  state->state_lo = los[left - 1];
+}
+
+VEMO_AVX2_INLINE __m256i even_odd_words4(u64x4 a, u64x4 b) {
+  return _mm256_blend_epi32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b), 0xAA);
+}
+
+// As lemire_run_avx512, eight at a time. AVX2 compares only signed words, so
+// both sides have their top bit flipped first.
+VEMO_AVX2 std::size_t lemire_run_avx2(const uint32_t* h, std::size_t run, int32_t* out,
+                                      uint32_t low, uint32_t range) {
+  const u64x4 zero = {0, 0, 0, 0};
+  const u64x4 range64 = zero + range;
+  const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+  const __m256i range_flipped = _mm256_set1_epi32(static_cast<int>(range ^ 0x80000000u));
+  const __m256i low32 = _mm256_set1_epi32(static_cast<int>(low));
+  std::size_t k = 0;
+  for (; run - k >= 8; k += 8) {
+    u64x4 x;
+    std::memcpy(&x, h + k, sizeof x);
+    const u64x4 even = mul32x4(x, range64);
+    const u64x4 odd = mul32x4(x >> 32, range64);
+    const __m256i leftover = even_odd_words4(even, odd << 32);
+    const __m256i below = _mm256_cmpgt_epi32(range_flipped, _mm256_xor_si256(leftover, flip));
+    if (!_mm256_testz_si256(below, below)) break;  // the caller goes on one by one
+    const __m256i offset = even_odd_words4(even >> 32, odd);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_add_epi32(offset, low32));
+  }
+  return k;
+}
+#endif
+
+// The vector paths take over from 64 outputs on.
+template <Kind K, class T>
+void fill(Pcg64Path path, Pcg64State* state, T* out, std::size_t n) {
+#ifdef VEMO_PCG64_SIMD
+  if (n >= 64 && path == PCG64_PATH_AVX512) {
     fill_avx512<K>(state, out, n);
     return;
   }
+  if (n >= 64 && path == PCG64_PATH_AVX2) {
+    fill_avx2<K>(state, out, n);
+    return;
+  }
 #endif
+  (void)path;
   fill_lanes<K>(state, out, n);
+}
+
+// A path the processor lacks falls back to the general one.
+Pcg64Path usable(Pcg64Path path) { return pcg64_path_available(path) ? path : PCG64_PATH_LANES; }
+
+Pcg64Path fastest_path() {
+  if (pcg64_path_available(PCG64_PATH_AVX512)) return PCG64_PATH_AVX512;
+  if (pcg64_path_available(PCG64_PATH_AVX2)) return PCG64_PATH_AVX2;
+  return PCG64_PATH_LANES;
 }
 
 }  // namespace
 
+// The run-time check reads what the compiler's runtime found at load,
+// including whether the system saves the vector registers.
+bool pcg64_path_available(Pcg64Path path) {
+  switch (path) {
+    case PCG64_PATH_LANES:
+      return true;
+#ifdef VEMO_PCG64_SIMD
+    case PCG64_PATH_AVX2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2");
+    case PCG64_PATH_AVX512:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+#endif
+    default:
+      return false;
+  }
+}
+
+void pcg64_fill_next64_via(Pcg64Path path, Pcg64State* state, uint64_t* out, std::size_t n) {
+  fill<NEXT64>(usable(path), state, out, n);
+}
+
+void pcg64_fill_doubles_via(Pcg64Path path, Pcg64State* state, double* out, std::size_t n) {
+  fill<DOUBLES>(usable(path), state, out, n);
+}
+
+void pcg64_fill_halves_via(Pcg64Path path, Pcg64State* state, uint32_t* out, std::size_t n) {
+  fill<HALVES>(usable(path), state, out, n);
+}
+
 void pcg64_fill_next64(Pcg64State* state, uint64_t* out, std::size_t n) {
-  fill<NEXT64>(state, out, n);
+  fill<NEXT64>(fastest_path(), state, out, n);
 }
 
 void pcg64_fill_doubles(Pcg64State* state, double* out, std::size_t n) {
-  fill<DOUBLES>(state, out, n);
+  fill<DOUBLES>(fastest_path(), state, out, n);
 }
 
 void pcg64_fill_halves(Pcg64State* state, uint32_t* out, std::size_t n) {
-  fill<HALVES>(state, out, n);
+  fill<HALVES>(fastest_path(), state, out, n);
 }
 
 namespace {
@@ -321,8 +503,10 @@ inline int32_t as_signed32(uint32_t u) {
 // more outputs than the remaining elements are sure to use (each takes one
 // draw or more, and an output gives two), so every output made is drawn; only
 // the high half of the last one may be left over, and it becomes the spare.
-void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire) {
+void pcg64_fill_lemire_via(Pcg64Path path, Pcg64State* state, int32_t* out, std::size_t n,
+                           Pcg64Lemire* lemire) {
   if (n == 0) return;
+  path = usable(path);
   uint32_t halves[2 * HALVES_BLOCK];
   std::size_t pos = 0, avail = 0;
   bool made = false;  // whether halves[] holds outputs made here
@@ -334,16 +518,14 @@ void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemi
   auto refill = [&](std::size_t i) {
     std::size_t need = (n - i + 1) / 2;
     std::size_t outputs = need < HALVES_BLOCK ? need : HALVES_BLOCK;
-    pcg64_fill_halves(state, halves, outputs);
+    fill<HALVES>(path, state, halves, outputs);
     pos = 0;
     avail = 2 * outputs;
     made = true;
   };
   const uint32_t low = lemire->low;
   const uint32_t range = lemire->range;
-#ifdef VEMO_PCG64_AVX512
-  const bool wide = n >= 32 && have_avx512();
-#endif
+
   std::size_t i = 0;
   while (i < n) {
     if (pos == avail) refill(i);
@@ -351,8 +533,9 @@ void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemi
     const std::size_t run = n - i < avail - pos ? n - i : avail - pos;
     const uint32_t* h = halves + pos;
     std::size_t k = 0;
-#ifdef VEMO_PCG64_AVX512
-    if (wide) k = lemire_run_avx512(h, run, out + i, low, range);
+#ifdef VEMO_PCG64_SIMD
+    if (path == PCG64_PATH_AVX512) k = lemire_run_avx512(h, run, out + i, low, range);
+    if (path == PCG64_PATH_AVX2) k = lemire_run_avx2(h, run, out + i, low, range);
 #endif
     for (; k < run; ++k) {
       uint64_t m = static_cast<uint64_t>(h[k]) * range;
@@ -383,4 +566,8 @@ void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemi
   } else {
     state->has_spare32 = 0;  // only the earlier spare was drawn
   }
+}
+
+void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire) {
+  pcg64_fill_lemire_via(n >= 32 ? fastest_path() : PCG64_PATH_LANES, state, out, n, lemire);
 }

@@ -125,6 +125,21 @@ struct Pcg64Lemire {
 // included) ends exactly as the one-at-a-time draws leave it.
 void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire);
 
+// The ways the bulk draws can run. The functions above take the fastest the
+// processor has; the _via forms run a given one (or the general one if the
+// processor lacks it), so tests can hold each against the plain stream.
+enum Pcg64Path {
+  PCG64_PATH_LANES,   // four copies in general-purpose registers, anywhere
+  PCG64_PATH_AVX2,    // eight copies in 256-bit vectors, x86-64 only
+  PCG64_PATH_AVX512,  // sixteen copies in 512-bit vectors, x86-64 only
+};
+bool pcg64_path_available(Pcg64Path path);
+void pcg64_fill_next64_via(Pcg64Path path, Pcg64State* state, uint64_t* out, std::size_t n);
+void pcg64_fill_doubles_via(Pcg64Path path, Pcg64State* state, double* out, std::size_t n);
+void pcg64_fill_halves_via(Pcg64Path path, Pcg64State* state, uint32_t* out, std::size_t n);
+void pcg64_fill_lemire_via(Pcg64Path path, Pcg64State* state, int32_t* out, std::size_t n,
+                           Pcg64Lemire* lemire);
+
 // The first stages of seeding, exposed so they can be checked on their own:
 // the entropy pool after mixing and the four 64-bit words built from it
 // (v[0], v[1] make the starting state, v[2], v[3] the stream).

@@ -1,7 +1,7 @@
-// The bulk draws (interleaved lanes, blocks of 32-bit halves) against a plain
-// one-output-at-a-time generator written here on 32-bit limbs, so it shares
-// no arithmetic with either 128-bit path of the core. Every call must give
-// the same values and leave the same record, spare half-word included.
+// The bulk draws (interleaved copies, blocks of 32-bit halves), on every path
+// this processor has, against a plain one-output-at-a-time generator written
+// here on 32-bit limbs, so it shares no arithmetic with the core. Every call
+// must give the same values and leave the same record, spare included.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -109,7 +109,26 @@ static std::vector<std::size_t> call_lengths() {
   return lengths;
 }
 
-static void fills_match_one_at_a_time() {
+struct Path {
+  Pcg64Path path;
+  const char* name;
+};
+
+static std::vector<Path> available_paths() {
+  const Path all[] = {
+      {PCG64_PATH_LANES, "lanes"}, {PCG64_PATH_AVX2, "AVX2"}, {PCG64_PATH_AVX512, "AVX-512"}};
+  std::vector<Path> out;
+  for (const Path& p : all) {
+    if (pcg64_path_available(p.path)) {
+      out.push_back(p);
+    } else {
+      std::printf("note: no %s path here; not checked\n", p.name);
+    }
+  }
+  return out;
+}
+
+static void fills_match_one_at_a_time(Pcg64Path path) {
   const std::vector<std::size_t> lengths = call_lengths();
   int bad64 = 0, bad_doubles = 0, bad_halves = 0, bad_record = 0;
   for (const Pcg64State& start : starts()) {
@@ -118,9 +137,9 @@ static void fills_match_one_at_a_time() {
       std::vector<uint64_t> x(n);
       std::vector<double> d(n);
       std::vector<uint32_t> h(2 * n);
-      pcg64_fill_next64(&a, x.data(), n);
-      pcg64_fill_doubles(&b, d.data(), n);
-      pcg64_fill_halves(&c, h.data(), n);
+      pcg64_fill_next64_via(path, &a, x.data(), n);
+      pcg64_fill_doubles_via(path, &b, d.data(), n);
+      pcg64_fill_halves_via(path, &c, h.data(), n);
       for (std::size_t i = 0; i < n; ++i) {
         uint64_t want = ref::next64(&r);
         bad64 += x[i] != want;
@@ -141,7 +160,7 @@ static void fills_match_one_at_a_time() {
   for (std::size_t n = 0; n <= 2000; ++n) {
     Pcg64State a = seeded(7), r = seeded(7);
     std::vector<uint64_t> x(n);
-    pcg64_fill_next64(&a, x.data(), n);
+    pcg64_fill_next64_via(path, &a, x.data(), n);
     for (std::size_t i = 0; i < n; ++i) bad += x[i] != ref::next64(&r);
     bad += !same_record(a, r);
   }
@@ -150,7 +169,7 @@ static void fills_match_one_at_a_time() {
 
 // Ranges with no redraws to speak of, with many (a threshold of 2^30 for
 // 1610612736), above 2^31, and the extremes 1 and 2^32 - 1.
-static void integers_match_one_at_a_time() {
+static void integers_match_one_at_a_time(Pcg64Path path) {
   struct Range {
     int32_t low;
     uint32_t range;
@@ -169,8 +188,10 @@ static void integers_match_one_at_a_time() {
         std::vector<int32_t> v(n);
         // A fresh threshold per call, as each call of the routine starts.
         Pcg64Lemire lemire{static_cast<uint32_t>(rg.low), rg.range, 0, 0};
-        pcg64_fill_lemire(&a, v.data(), n, &lemire);
-        for (std::size_t i = 0; i < n; ++i) bad_values += v[i] != ref::integer(&r, rg.low, rg.range);
+        pcg64_fill_lemire_via(path, &a, v.data(), n, &lemire);
+        for (std::size_t i = 0; i < n; ++i) {
+          bad_values += v[i] != ref::integer(&r, rg.low, rg.range);
+        }
         bad_record += !same_record(a, r);
       }
     }
@@ -189,7 +210,7 @@ static void integers_match_one_at_a_time() {
     const std::size_t pieces[] = {1, 1, 3, 1024, 1025, 2, 2049, 1, 1894};
     std::size_t at = 0;
     for (std::size_t n : pieces) {
-      pcg64_fill_lemire(&a, v.data() + at, n, &lemire);
+      pcg64_fill_lemire_via(path, &a, v.data() + at, n, &lemire);
       at += n;
     }
     for (std::size_t i = 0; i < at; ++i) bad += v[i] != ref::integer(&r, rg.low, rg.range);
@@ -221,8 +242,12 @@ static void known_answers() {
 }
 
 int main() {
-  fills_match_one_at_a_time();
-  integers_match_one_at_a_time();
+  for (const Path& p : available_paths()) {
+    const int failed_before = checks_failed;
+    fills_match_one_at_a_time(p.path);
+    integers_match_one_at_a_time(p.path);
+    if (checks_failed != failed_before) std::printf("  path: %s\n", p.name);
+  }
   known_answers();
   return check_report();
 }
