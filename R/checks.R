@@ -9,15 +9,20 @@ abort_arg <- function(arg, expected, x, call) {
 
 describe <- function(x) {
   if (is.null(x)) return("NULL")
-  if (!is.atomic(x)) return(sprintf("a %s", class(x)[[1L]]))
+  if (!is.atomic(x)) return(with_article(class(x)[[1L]]))
   if (length(x) != 1L) return(sprintf("a %s vector of length %d", typeof(x), length(x)))
   if (is.na(x)) return(if (is.nan(x)) "NaN" else "NA")
   if (is.numeric(x)) return(format(x, digits = 17L))
   sprintf("a %s value", typeof(x))
 }
 
+with_article <- function(noun) {
+  paste(if (grepl("^[aeiou]", noun)) "an" else "a", noun)
+}
+
+# is.numeric() rather than a type test: a factor is an integer vector, not a number.
 is_number <- function(x) {
-  (is.double(x) || is.integer(x)) && length(x) == 1L && !is.na(x)
+  is.numeric(x) && length(x) == 1L && !is.na(x)
 }
 
 # A single whole number in [min, max]; returned as it was given.
@@ -33,7 +38,7 @@ check_whole <- function(x, arg, min, max, call = sys.call(-1L)) {
 # A count of elements to draw: a whole number that fits R's integer type.
 check_count <- function(x, arg = "n", call = sys.call(-1L)) {
   # check_whole()'s test written out, as this runs on every draw.
-  if ((is.double(x) || is.integer(x)) && length(x) == 1L && !is.na(x) &&
+  if (is.numeric(x) && length(x) == 1L && !is.na(x) &&
       x == trunc(x) && x >= 0 && x <= 2147483647) {
     return(x)
   }
