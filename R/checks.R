@@ -50,3 +50,16 @@ check_finite <- function(x, arg, call = sys.call(-1L)) {
   if (!is_number(x) || !is.finite(x)) abort_arg(arg, "a single finite number", x, call)
   x
 }
+
+# The bounds of a half-open range [low, high) of R integers.
+check_range <- function(low, high, call = sys.call(-1L)) {
+  # The usual case settled in one test, as this runs on every draw.
+  if (is.numeric(low) && is.numeric(high) && length(low) == 1L && length(high) == 1L &&
+      !is.na(low) && !is.na(high) && low == trunc(low) && high == trunc(high) &&
+      low >= -2147483647 && high <= 2147483647 && low < high) {
+    return(invisible())
+  }
+  check_whole(low, "low", -2147483647, 2147483646, call = call)
+  check_whole(high, "high", -2147483646, 2147483647, call = call)
+  abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, call)
+}

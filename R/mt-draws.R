@@ -145,14 +145,7 @@ check_sd <- function(x, arg, call = sys.call(-1L)) {
 #' mt_randint(g, -3, 3)
 mt_randint <- function(g, low, high, size = 1L) {
   handle <- check_mt(g)
-  usual <- (is.double(low) || is.integer(low)) && (is.double(high) || is.integer(high)) &&
-    length(low) == 1L && length(high) == 1L && !is.na(low) && !is.na(high) &&
-    low == trunc(low) && high == trunc(high) && low >= -2147483647 && high <= 2147483647 && low < high
-  if (!usual) {
-    check_whole(low, "low", -2147483647, 2147483646)
-    check_whole(high, "high", -2147483646, 2147483647)
-    abort_arg("high", sprintf("greater than `low` (%s)", format(low, scientific = FALSE)), high, sys.call())
-  }
+  check_range(low, high)
   if (!missing(size)) check_count(size, "size")
   .Call(ffi_mt_np_randint, handle, low, high, size)
 }

@@ -106,11 +106,7 @@ pcg64_random <- function(g, n = 1L) {
 #' pcg64_integers(g, -2000000000, 2000000000, 3)
 pcg64_integers <- function(g, low, high, size = 1L) {
   handle <- check_pcg64(g)
-  check_whole(low, "low", -.Machine$integer.max, .Machine$integer.max)
-  check_whole(high, "high", -.Machine$integer.max, .Machine$integer.max)
+  check_range(low, high)
   check_count(size, "size")
-  if (low >= high) {
-    abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, sys.call())
-  }
   .Call(ffi_pcg64_integers, handle, low, high, size)
 }

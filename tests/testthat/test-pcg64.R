@@ -181,7 +181,7 @@ test_that("the R API refuses bad arguments with clear messages", {
   for (bound in bad_bounds) {
     expect_error(pcg64_integers(g, bound, 10), "`low` must be a single whole number from -2147483647",
                  fixed = TRUE, class = "vemo_error_argument")
-    expect_error(pcg64_integers(g, 0, bound), "`high` must be a single whole number from -2147483647",
+    expect_error(pcg64_integers(g, 0, bound), "`high` must be a single whole number from -2147483646",
                  fixed = TRUE, class = "vemo_error_argument")
   }
 
