@@ -119,3 +119,14 @@ call_routine <- function(symbol, args) {
     error = function(e) list(ok = FALSE, message = conditionMessage(e))
   )
 }
+
+# Draws that reveal a generator's whole state, the pending normal and the
+# spare half-word included. Errors are part of the answer.
+probe <- function(h, kind) {
+  calls <- if (kind == "mt") {
+    list(list("ffi_mt_getstate"), list("ffi_mt_gauss", 0, 1), list("ffi_mt_random", 2L))
+  } else {
+    list(list("ffi_pcg64_integers", 0L, 1000L, 1L), list("ffi_pcg64_random", 2L))
+  }
+  lapply(calls, function(cl) call_routine(cl[[1L]], c(list(h), cl[-1L], PACKAGE = "vemo")))
+}

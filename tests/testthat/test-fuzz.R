@@ -52,17 +52,6 @@ expected_handle_error <- function(label, kind) {
   handle_messages[[kind]][["not_handle"]]
 }
 
-# Draws that reveal a generator's whole state, the pending normal and the
-# spare half-word included. Errors are part of the answer.
-probe <- function(h, kind) {
-  calls <- if (kind == "mt") {
-    list(list("ffi_mt_getstate"), list("ffi_mt_gauss", 0, 1), list("ffi_mt_random", 2L))
-  } else {
-    list(list("ffi_pcg64_integers", 0L, 1000L, 1L), list("ffi_pcg64_random", 2L))
-  }
-  lapply(calls, function(cl) call_routine(cl[[1L]], c(list(h), cl[-1L], PACKAGE = "vemo")))
-}
-
 # The words a successful import of `state_vec` stores.
 imported_words <- function(state_vec) {
   scratch <- new_handle("mt")
