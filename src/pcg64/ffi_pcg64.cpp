@@ -48,7 +48,8 @@ SEXP ffi_pcg64_random(SEXP ptr, SEXP n) {
   return out;
 }
 
-// R's integers are the core's int32_t.
+// R's integers are the core's int32_t. Each chunk leaves a true record (spare
+// half-word included), so an interrupt between chunks loses no draw.
 SEXP ffi_pcg64_integers(SEXP ptr, SEXP low_, SEXP high_, SEXP size_) {
   Pcg64State* state = handle_pcg64(ptr);
   int low = Rf_asInteger(low_);
