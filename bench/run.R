@@ -1,7 +1,7 @@
 # Benchmark of vemo's native routines against base R and the floor of simply
 # filling a vector. From the repository root:
 #
-#   Rscript bench/run.R [--iterations=N] [--rounds=R]
+#   Rscript bench/run.R [--iterations=N] [--passes=P] [--rounds=R]
 #
 # Installs the current tree (from a copy, with R's default compiler flags)
 # into a private library, then times every case twice, each time in a fresh
@@ -15,10 +15,11 @@
 # shows what the code itself costs. Goals are judged on the warm figures.
 #
 # Times are medians of bench::mark() iterations (GC pauses included, as a
-# user sees them); the children run in R rounds, alternating warm and cold,
-# and each time reported is the lowest of the rounds' medians, since other
-# processes on the machine only ever add time. Routines that are still stubs
-# are reported as "n/a".
+# user sees them). Each child goes over all cases P times, and the children
+# run in R rounds alternating warm and cold; each time reported is the lowest
+# of those medians, since other processes on the machine only ever add time,
+# and a burst of load then spoils one pass of a case rather than all of it.
+# Routines that are still stubs are reported as "n/a".
 
 WARM_ENV <- c(MALLOC_MMAP_THRESHOLD_ = "33554432", MALLOC_TRIM_THRESHOLD_ = "1073741824")
 N <- 1e6
@@ -27,7 +28,7 @@ SHA_BYTES <- 1e8
 # ---------------------------------------------------------------------------
 # Child: time every case with the package installed in `lib`; save a table.
 
-bench_child <- function(lib, out, iterations) {
+bench_child <- function(lib, out, iterations, passes) {
   suppressPackageStartupMessages(library(vemo, lib.loc = lib))
   ns <- asNamespace("vemo")
   env <- new.env(parent = ns)  # sees the registered routines and the R API
@@ -82,11 +83,15 @@ bench_child <- function(lib, out, iterations) {
                alloc = as.numeric(m$mem_alloc), size = as.numeric(utils::object.size(first)),
                note = "")
   }
-  vectors <- do.call(rbind, lapply(vector_cases, time_case, per = N, iterations = iterations))
-  scalars <- do.call(rbind, lapply(scalar_cases, time_case, per = 1, iterations = 50 * iterations))
-
-  sha <- sha512_case(env, max(3L, iterations %/% 5L))
-  saveRDS(list(vectors = vectors, scalars = scalars, sha = sha), out)
+  results <- lapply(seq_len(passes), function(pass) {
+    vectors <- do.call(rbind, lapply(vector_cases, time_case, per = N, iterations = iterations))
+    scalars <- do.call(rbind, lapply(scalar_cases, time_case, per = 1,
+                                     iterations = 50 * iterations))
+    list(vectors = vectors, scalars = scalars)
+  })
+  # The slow SHA-512 case once per child, with its own runs.
+  results[[1]]$sha <- sha512_case(env, max(3L, iterations %/% 5L))
+  saveRDS(results, out)
 }
 
 # Seeding from 100 MB of bytes hashes them once with SHA-512; next to it the
@@ -152,12 +157,12 @@ install_tree <- function(root) {
   lib
 }
 
-run_child <- function(script, lib, warm, iterations) {
+run_child <- function(script, lib, warm, iterations, passes) {
   out <- tempfile(fileext = ".rds")
   unset <- c("-u", "MALLOC_MMAP_THRESHOLD_", "-u", "MALLOC_TRIM_THRESHOLD_")
   set <- if (warm) paste0(names(WARM_ENV), "=", WARM_ENV) else character()
   status <- system2("env", c(unset, set, file.path(R.home("bin"), "Rscript"), shQuote(script),
-                             "--child", shQuote(lib), shQuote(out), iterations))
+                             "--child", shQuote(lib), shQuote(out), iterations, passes))
   if (status != 0) stop("the benchmark child process failed")
   readRDS(out)
 }
@@ -199,20 +204,21 @@ print_section <- function(title, unit, part, warm, cold, scalar) {
   if (length(notes)) cat(" n/a: ", paste(notes, collapse = "; "), "\n", sep = "")
 }
 
-report <- function(warm, cold, iterations) {
+report <- function(warm, cold, iterations, runs) {
   cat("Warm: ", paste0(names(WARM_ENV), "=", WARM_ENV, collapse = " "),
       " keeps freed memory in the heap.\n",
       "Cold: glibc defaults; vectors of 128 KiB and more are freshly mapped on every call.\n",
       sep = "")
-  cat(sprintf(paste0("Each time: the lowest of %d rounds' medians (%d iterations per vector case,",
-                     " %d per scalar case).\n"), length(warm), iterations, 50L * iterations))
+  cat(sprintf(paste0("Each time: the lowest of %d medians, from %s (%d iterations per vector",
+                     " case, %d per scalar case).\n"), length(warm), runs, iterations,
+              50L * iterations))
   print_section(sprintf("Vector draws, n = %g: time per element", N), "ns/elem",
                 "vectors", warm, cold, scalar = FALSE)
   print_section("Scalar draws: time per call", "ns/call", "scalars", warm, cold, scalar = TRUE)
   cat(" (R records scalar results in pages of small vectors, not one by one.)\n")
 
   sha <- function(rounds, field) {
-    v <- vapply(rounds, function(r) r$sha[[field]], numeric(1))
+    v <- unlist(lapply(rounds, function(r) r$sha[[field]]))
     if (all(is.na(v))) NA_real_ else min(v, na.rm = TRUE)
   }
   sha_warm <- c(sha(warm, "vemo"), sha(warm, "system"))
@@ -257,14 +263,15 @@ load_average <- function() {
 
 main <- function(args) {
   if (length(args) && args[[1]] == "--child") {
-    return(bench_child(args[[2]], args[[3]], as.integer(args[[4]])))
+    return(bench_child(args[[2]], args[[3]], as.integer(args[[4]]), as.integer(args[[5]])))
   }
   option <- function(name, default) {
     hit <- grep(sprintf("^--%s=", name), args, value = TRUE)
     if (length(hit)) as.integer(sub("^[^=]*=", "", hit[[1]])) else default
   }
   iterations <- option("iterations", 30L)
-  rounds <- option("rounds", 2L)
+  passes <- option("passes", 3L)
+  rounds <- option("rounds", 1L)
   if (!requireNamespace("bench", quietly = TRUE)) stop("the benchmark needs the 'bench' package")
   script <- script_path()
   root <- dirname(dirname(script))
@@ -277,15 +284,17 @@ main <- function(args) {
   if (nzchar(cpu)) cat(sub("^model name\\s*:\\s*", "CPU: ", cpu), "\n")
   cat("Installing the current tree into a private library...\n")
   lib <- install_tree(root)
-  cat(sprintf("Running the cases in %d rounds, each with a warm and a cold allocator...\n", rounds))
+  runs <- sprintf("%d pass%s over the cases in each of %d round%s of two child processes",
+                  passes, if (passes == 1) "" else "es", rounds, if (rounds == 1) "" else "s")
+  cat("Running ", runs, ", one with a warm and one with a cold allocator...\n", sep = "")
   cat("Load average before:", load_average(), "\n")
   warm <- cold <- list()
   for (r in seq_len(rounds)) {
-    warm[[r]] <- run_child(script, lib, warm = TRUE, iterations)
-    cold[[r]] <- run_child(script, lib, warm = FALSE, iterations)
+    warm <- c(warm, run_child(script, lib, warm = TRUE, iterations, passes))
+    cold <- c(cold, run_child(script, lib, warm = FALSE, iterations, passes))
   }
   cat("Load average after: ", load_average(), "\n\n")
-  report(warm, cold, iterations)
+  report(warm, cold, iterations, runs)
   invisible()
 }
 

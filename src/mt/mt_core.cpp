@@ -133,6 +133,13 @@ void mt_fill_words(MtState* state, uint32_t* out, int64_t count) {
   }
 }
 
+int mt_peek_block(MtState* state, uint32_t* out) {
+  if (state->index > MT_N - 1) mt_regenerate(state);
+  const int left = MT_N - state->index;
+  temper_run(state->words + state->index, out, left);
+  return left;
+}
+
 void mt_fill_word_doubles(MtState* state, double* out, int64_t count) {
   uint32_t words[MT_N];
   for (int64_t done = 0; done < count;) {

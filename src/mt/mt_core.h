@@ -27,6 +27,15 @@ void mt_fill_words(MtState* state, uint32_t* out, int64_t count);
 void mt_fill_word_doubles(MtState* state, double* out, int64_t count);
 void mt_fill_doubles(MtState* state, double* out, int64_t count);
 
+// For draws that use an unknown number of outputs (rejection loops): tempers
+// the outputs left in the block into out (regenerating the block first if it
+// is used up) without taking them, and returns how many there are, 1 to 624.
+// A caller that then uses the first k of them adds k to state->index; the
+// record is then exactly as after k calls of mt_next32. Peek only when at
+// least one output will be taken: an early regeneration would not change the
+// stream, but it would change the state that ffi_mt_getstate reports.
+int mt_peek_block(MtState* state, uint32_t* out);
+
 inline uint32_t mt_temper(uint32_t y) {
   y ^= y >> 11;
   y ^= (y << 7) & 0x9D2C5680u;

@@ -150,6 +150,29 @@ int main() {
     CHECK(failures == 0, names[fill]);
   }
 
+  // Peeking takes nothing; taking k of the peeked words leaves the record as
+  // k single draws would, from any position.
+  {
+    int failures = 0;
+    for (int start : starts) {
+      MtState s;
+      plain::Gen g;
+      random_pair(rng, start, &s, &g);
+      for (int round = 0; round < 6; ++round) {
+        uint32_t peeked[MT_N];
+        const int available = mt_peek_block(&s, peeked);
+        const int expected = 624 - (g.index >= 624 ? 0 : g.index);
+        failures += available != expected;
+        const int take = static_cast<int>(rng() % (available + 1));
+        for (int i = 0; i < take; ++i) failures += peeked[i] != plain::next32(&g);
+        s.index += take;
+        failures += !same_record(s, g) && !(take == 0 && g.index == 624 && s.index == 0);
+        failures += mt_next32(&s) != plain::next32(&g);
+      }
+    }
+    CHECK(failures == 0, "mt_peek_block");
+  }
+
   // The fills of a key-seeded record against the scalar draws of a twin: the
   // same operations the routines mix, on reachable states.
   {
