@@ -17,7 +17,8 @@ inline uint32_t twist(uint32_t upper_from, uint32_t lower_from, uint32_t far) {
 // integer operations, SSE2 on x86-64 and NEON on arm64 at the default flags,
 // with the same results lane by lane as the scalar code. Memory is accessed
 // through memcpy, so alignment and aliasing stay as for plain arrays.
-#if defined(__GNUC__) || defined(__clang__)
+// VEMO_MT_SCALAR builds the plain loops alone (to test them).
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(VEMO_MT_SCALAR)
 #define VEMO_MT_VECTOR 1
 
 typedef uint32_t u32x4 __attribute__((vector_size(16)));
@@ -138,6 +139,26 @@ int mt_peek_block(MtState* state, uint32_t* out) {
   const int left = MT_N - state->index;
   temper_run(state->words + state->index, out, left);
   return left;
+}
+
+// Every output is written to out[done] and kept by advancing done only when
+// it is accepted: no branch on the random value, which a rejection rate of
+// up to one half would otherwise mispredict often. The loop stops right after
+// the count-th acceptance, so no output beyond it is taken.
+void mt_fill_masked(MtState* state, uint32_t base, uint32_t range, uint32_t mask, uint32_t* out,
+                    int64_t count) {
+  uint32_t words[MT_N];
+  int64_t done = 0;
+  while (done < count) {
+    const int available = mt_peek_block(state, words);
+    int used = 0;
+    for (; used < available && done < count; ++used) {
+      const uint32_t v = words[used] & mask;
+      out[done] = base + v;
+      done += v <= range;
+    }
+    state->index += used;
+  }
 }
 
 void mt_fill_word_doubles(MtState* state, double* out, int64_t count) {

@@ -36,6 +36,13 @@ void mt_fill_doubles(MtState* state, double* out, int64_t count);
 // stream, but it would change the state that ffi_mt_getstate reports.
 int mt_peek_block(MtState* state, uint32_t* out);
 
+// Masked rejection in bulk: out[i] = base + v (mod 2^32) for the i-th output
+// v = mt_next32 & mask that is <= range, rejected ones skipped; the outputs
+// used are exactly those count such draws would use. range >= 1, and mask is
+// range with every bit below its top bit set.
+void mt_fill_masked(MtState* state, uint32_t base, uint32_t range, uint32_t mask, uint32_t* out,
+                    int64_t count);
+
 inline uint32_t mt_temper(uint32_t y) {
   y ^= y >> 11;
   y ^= (y << 7) & 0x9D2C5680u;

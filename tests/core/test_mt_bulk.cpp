@@ -173,6 +173,40 @@ int main() {
     CHECK(failures == 0, "mt_peek_block");
   }
 
+  // Masked rejection in bulk against a plain loop, for ranges whose rejection
+  // rates run from none to almost one half, the full 32-bit mask included.
+  {
+    struct Range {
+      uint32_t base, range;
+    };
+    const Range ranges[] = {{0, 9}, {0xFFFFFFFDu, 5}, {7, 1}, {0, 15}, {100, 16},
+                            {0x80000001u, 0xFFFFFFFDu}, {0, 0x7FFFFFFFu}, {0, 0x80000000u}};
+    int failures = 0;
+    for (const Range& r : ranges) {
+      uint32_t mask = r.range;
+      for (int shift : {1, 2, 4, 8, 16}) mask |= mask >> shift;
+      for (int start : starts) {
+        for (int64_t n : {0, 1, 2, 623, 624, 625, 5000}) {
+          MtState s;
+          plain::Gen g;
+          random_pair(rng, start, &s, &g);
+          std::vector<uint32_t> out(n + 1, 0xDEADBEEFu);
+          mt_fill_masked(&s, r.base, r.range, mask, out.data(), n);
+          for (int64_t i = 0; i < n; ++i) {
+            uint32_t v;
+            do {
+              v = plain::next32(&g) & mask;
+            } while (v > r.range);
+            failures += out[i] != r.base + v;
+          }
+          failures += out[n] != 0xDEADBEEFu;
+          failures += !same_record(s, g);
+        }
+      }
+    }
+    CHECK(failures == 0, "mt_fill_masked");
+  }
+
   // The fills of a key-seeded record against the scalar draws of a twin: the
   // same operations the routines mix, on reachable states.
   {
