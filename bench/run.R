@@ -7,9 +7,10 @@
 # into a private library, then times every case twice, each time in a fresh
 # R process: once with the allocator kept warm, once with glibc's defaults.
 # Why both: on some machines the first touch of freshly mapped memory is very
-# slow (tens of ns per 8 bytes), and glibc maps every block of 128 KiB or more
-# afresh and returns it on free. A vector of 10^6 doubles then pays that cost
-# on every call, whoever fills it. The warm run sets
+# slow (tens of ns per 8 bytes), and by default glibc maps large blocks afresh
+# and gives freed memory back to the system (when R's garbage collector frees
+# several vectors at once, say), so a vector of 10^6 doubles often pays that
+# cost, whoever fills it. The warm run sets
 #   MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=1073741824
 # so that freed vectors below 32 MiB stay in the heap and are reused, which
 # shows what the code itself costs. Goals are judged on the warm figures.
@@ -78,7 +79,7 @@ bench_child <- function(lib, out, iterations, passes) {
     }
     for (i in 1:2) eval(expr, env)
     m <- bench::mark(exprs = list(expr), env = env, iterations = iterations, check = FALSE,
-                     filter_gc = FALSE, memory = TRUE)
+                     filter_gc = FALSE, memory = capabilities("profmem"))
     data.frame(label = case[[1]], time = as.numeric(m$median) / per * 1e9,
                alloc = as.numeric(m$mem_alloc), size = as.numeric(utils::object.size(first)),
                note = "")
@@ -107,7 +108,7 @@ sha512_case <- function(env, runs) {
     note <- conditionMessage(first)
   } else {
     m <- bench::mark(.Call(ns$ffi_mt_seed_bytes, env$h, bytes), iterations = runs,
-                     check = FALSE, filter_gc = FALSE, memory = TRUE)
+                     check = FALSE, filter_gc = FALSE, memory = capabilities("profmem"))
     vemo_time <- as.numeric(m$median)
     alloc <- as.numeric(m$mem_alloc)
   }
@@ -207,7 +208,7 @@ print_section <- function(title, unit, part, warm, cold, scalar) {
 report <- function(warm, cold, iterations, runs) {
   cat("Warm: ", paste0(names(WARM_ENV), "=", WARM_ENV, collapse = " "),
       " keeps freed memory in the heap.\n",
-      "Cold: glibc defaults; vectors of 128 KiB and more are freshly mapped on every call.\n",
+      "Cold: glibc defaults, which map large blocks afresh and give freed memory back.\n",
       sep = "")
   cat(sprintf(paste0("Each time: the lowest of %d medians, from %s (%d iterations per vector",
                      " case, %d per scalar case).\n"), length(warm), runs, iterations,
