@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Runs the testthat suite under valgrind's memcheck, then checks that the
+# generator records of live handles are freed when R exits:
+#   bash tools/valgrind.sh
+# The package is built from a copy of the tree into a private library.
+#
+# Which errors count: R itself is not built for valgrind and may produce
+# reports of its own, so only error reports whose stack has a frame in the
+# package's code fail the run (R's own are counted, but do not fail it).
+# The exit check runs a small script that keeps handles alive until exit,
+# with leak checking on: any block still allocated at exit by the package's
+# code (a record whose finalizer did not run) fails the run.
+#
+# Subset: test-gctorture.R is left out (a collection at every allocation
+# under valgrind takes far too long; tools/sanitize.sh runs it under ASan,
+# which catches the same use of freed memory), and test-lifetime.R churns
+# fewer handles (VEMO_VALGRIND=1). VALGRIND_TESTS=REGEX picks other files.
+# The last line is "N passed, N failed".
+set -u -o pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d /tmp/vemo-valgrind-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+if ! command -v valgrind > /dev/null; then
+  echo "== installing valgrind"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq valgrind > /dev/null
+fi
+
+mkdir -p "$work/pkg" "$work/lib"
+for part in DESCRIPTION NAMESPACE LICENSE R src man demo tests; do
+  [[ -e $root/$part ]] && cp -r "$root/$part" "$work/pkg/"
+done
+find "$work/pkg/src" \( -name '*.o' -o -name '*.so' \) -delete
+
+passed=0
+failed=0
+
+echo "== installing the package"
+# -O1 keeps stacks readable; -g gives file and line in reports.
+printf 'CXX17FLAGS = -g -O1\nCXXFLAGS = -g -O1\n' > "$work/Makevars"
+if ! R_MAKEVARS_USER="$work/Makevars" R CMD INSTALL --preclean --no-multiarch \
+     --library="$work/lib" "$work/pkg" > "$work/install.log" 2>&1; then
+  cat "$work/install.log"
+  echo "FAIL: the package does not install"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+# A stack frame in the package: its sources are built with -g, so its frames
+# read "(file.cpp:line)"; R and the system libraries have no line numbers here.
+ours='\([A-Za-z0-9_]+\.(cpp|h):[0-9]+\)|vemo\.so'
+
+# Prints the error reports of a valgrind log whose stack has a frame in the
+# package, sets $found to their number and $noise to that of the others.
+attribute() {
+  local log=$1
+  found=$(awk -v ours="$ours" '
+    /^==[0-9]+== $/ { if (block ~ ours && block !~ /in loss record/) { print block; n++ }; block = ""; next }
+    /^==[0-9]+== / { block = block $0 "\n" }
+    END { print n + 0 > "/dev/stderr" }' "$log" 2>&1 > "$log.ours" | tail -n 1)
+  noise=$(grep -E -c '^==[0-9]+== (Invalid|Conditional|Use of uninitialised|Mismatched|Syscall param|Source and destination)' "$log" || true)
+  noise=$((noise - found))
+}
+
+echo "== testthat suite under memcheck"
+cat > "$work/run.R" <<'EOF'
+args <- commandArgs(TRUE)
+.libPaths(c(args[[1]], .libPaths()))
+library(testthat)
+library(vemo, lib.loc = args[[1]])
+results <- as.data.frame(test_dir(args[[2]], filter = args[[3]], perl = TRUE, package = "vemo",
+                                  load_package = "installed", stop_on_failure = FALSE,
+                                  reporter = SummaryReporter$new(show_praise = FALSE)))
+failed <- sum(results$failed) + sum(results$error)
+passed <- sum(results$nb) - sum(results$failed) - sum(results$skipped)
+cat(sprintf("suite: %d passed, %d failed\n", as.integer(passed), as.integer(failed)))
+EOF
+tests=${VALGRIND_TESTS:-'^(?!gctorture$)'}
+start=$SECONDS
+VEMO_VALGRIND=1 R --vanilla --no-echo -d "valgrind --tool=memcheck --log-file=$work/suite.vg --num-callers=30" \
+  -f "$work/run.R" --args "$work/lib" "$work/pkg/tests/testthat" "$tests" > "$work/suite.log" 2>&1
+cat "$work/suite.log"
+echo "(suite under memcheck: $((SECONDS - start)) s)"
+line=$(grep -E '^suite: [0-9]+ passed, [0-9]+ failed$' "$work/suite.log" | tail -n 1)
+if [[ $line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+  passed=$((passed + BASH_REMATCH[1]))
+  failed=$((failed + BASH_REMATCH[2]))
+else
+  echo "FAIL: the suite printed no count (crashed?)"
+  failed=$((failed + 1))
+fi
+attribute "$work/suite.vg"
+echo "memcheck errors through vemo.so: $found; other reports (R's own): $noise"
+if [[ $found -gt 0 ]]; then
+  cat "$work/suite.vg.ours" | head -n 200
+  failed=$((failed + 1))
+else
+  passed=$((passed + 1))
+fi
+
+echo "== records of live handles are freed at exit"
+cat > "$work/exit.R" <<'EOF'
+.libPaths(c(commandArgs(TRUE)[[1]], .libPaths()))
+library(vemo)
+keep <- c(lapply(1:200, function(i) .Call("ffi_mt_new", PACKAGE = "vemo")),
+          lapply(1:200, function(i) .Call("ffi_pcg64_new", PACKAGE = "vemo")))
+cat("created", length(keep), "\n")
+EOF
+R --vanilla --no-echo -d "valgrind --tool=memcheck --log-file=$work/exit.vg --leak-check=full --show-leak-kinds=all --num-callers=30" \
+  -f "$work/exit.R" --args "$work/lib" > "$work/exit.log" 2>&1
+attribute "$work/exit.vg"
+# A loss record of a block that the package itself allocated (the frame
+# right below the allocator is ours): a record still held at exit.
+held=$(awk -v ours="$ours" '
+  /^==[0-9]+== $/ { if (block ~ /in loss record/ && caller ~ ours) { print block; n++ }; block = ""; caller = ""; lines = 0; next }
+  /^==[0-9]+== / { block = block $0 "\n"; if (++lines == 3) caller = $0 }
+  END { print n + 0 > "/dev/stderr" }' "$work/exit.vg" 2>&1 > "$work/exit.held" | tail -n 1)
+if ! grep -q '^created 400' "$work/exit.log"; then
+  cat "$work/exit.log"
+  echo "FAIL: the exit script did not run"
+  failed=$((failed + 1))
+elif [[ $held -gt 0 || $found -gt 0 ]]; then
+  echo "FAIL: $held blocks allocated by vemo.so still held at exit, $found errors:"
+  head -n 100 "$work/exit.held" "$work/exit.vg.ours"
+  failed=$((failed + 1))
+else
+  echo "no block allocated by vemo.so is left at exit"
+  passed=$((passed + 1))
+fi
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
