@@ -25,7 +25,9 @@ pcg64 <- function(seed = 42) {
   g
 }
 
+# Settles the usual case itself, as check_mt() does: it runs on every draw.
 check_pcg64 <- function(g, call = sys.call(-1L)) {
+  if (inherits(g, "vemo_pcg64")) return(.subset2(g, 1L))
   check_generator(g, "vemo_pcg64", "pcg64", call = call)
 }
 
@@ -78,7 +80,7 @@ pcg64_seed <- function(g, seed) {
 #' g <- pcg64()
 #' pcg64_random(g, 3)
 pcg64_random <- function(g, n = 1L) {
-  .Call(ffi_pcg64_random, check_pcg64(g), check_count(n))
+  .Call(ffi_pcg64_random, check_pcg64(g), if (missing(n)) 1L else check_count(n))
 }
 
 #' Integers in a range from a PCG64 generator

@@ -4,13 +4,6 @@
 #include "host/routines.h"
 #include "mt/mt_core.h"
 
-// The signed 32-bit value with the same bits, without an implementation-defined
-// narrowing conversion.
-static inline int as_signed(uint32_t u) {
-  if (u <= 0x7FFFFFFFu) return static_cast<int>(u);
-  return static_cast<int>(u - 0x80000000u) - 0x7FFFFFFF - 1;
-}
-
 SEXP ffi_mt_np_randint(SEXP ptr, SEXP low, SEXP high, SEXP size) {
   MtState* state = handle_mt(ptr);
   int lo = Rf_asInteger(low);
@@ -38,16 +31,12 @@ SEXP ffi_mt_np_randint(SEXP ptr, SEXP low, SEXP high, SEXP size) {
   mask |= mask >> 4;
   mask |= mask >> 8;
   mask |= mask >> 16;
+  // int and uint32_t may alias (signed and unsigned variants of one type), and
+  // two's complement makes the stored bits read back as the signed value.
+  uint32_t* words = reinterpret_cast<uint32_t*>(values);
   for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
     R_CheckUserInterrupt();
-    int end = vemo_chunk_end(start, count);
-    for (int i = start; i < end; ++i) {
-      uint32_t v;
-      do {
-        v = mt_next32(state) & mask;
-      } while (v > range);
-      values[i] = as_signed(base + v);
-    }
+    mt_fill_masked(state, base, range, mask, words + start, vemo_chunk_end(start, count) - start);
   }
   UNPROTECT(1);
   return out;

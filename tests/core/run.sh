@@ -11,11 +11,11 @@ flags=${CORE_CXXFLAGS:-"-std=c++17 -O2 -Wall -Wextra"}
 cores=$(ls "$src"/mt/*.cpp "$src"/pcg64/*.cpp "$src"/hash/*.cpp | grep -v '/ffi_')
 passed=0
 failed=0
-# Each test is built twice: as is, and with the portable 128-bit arithmetic
-# that compilers without a 128-bit integer type use.
+# Each test is built twice: as is, and with the plain fallbacks (portable
+# 128-bit arithmetic, scalar MT loops) that other compilers and CPUs get.
 for variant in default portable; do
   extra=""
-  [ "$variant" = portable ] && extra="-DVEMO_PCG64_PORTABLE"
+  [ "$variant" = portable ] && extra="-DVEMO_PCG64_PORTABLE -DVEMO_MT_SCALAR"
   for test in "$here"/test_*.cpp; do
     name="$(basename "$test" .cpp)-$variant"
     # shellcheck disable=SC2086
