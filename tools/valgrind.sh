@@ -15,7 +15,9 @@
 # under valgrind takes far too long; tools/sanitize.sh runs it under ASan,
 # which catches the same use of freed memory), and test-lifetime.R churns
 # fewer handles (VEMO_VALGRIND=1). VALGRIND_TESTS=REGEX picks other files.
-# The last line is "N passed, N failed".
+# It takes about 15 minutes on 2 cores.
+# The last line is "N passed, N failed", counting three checks: the suite
+# ran to the end, no memcheck error in the package, nothing held at exit.
 set -u -o pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/vemo-valgrind-XXXXXX)
@@ -82,16 +84,20 @@ VEMO_VALGRIND=1 R --vanilla --no-echo -d "valgrind --tool=memcheck --log-file=$w
   -f "$work/run.R" --args "$work/lib" "$work/pkg/tests/testthat" "$tests" > "$work/suite.log" 2>&1
 cat "$work/suite.log"
 echo "(suite under memcheck: $((SECONDS - start)) s)"
-line=$(grep -E '^suite: [0-9]+ passed, [0-9]+ failed$' "$work/suite.log" | tail -n 1)
-if [[ $line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
-  passed=$((passed + BASH_REMATCH[1]))
-  failed=$((failed + BASH_REMATCH[2]))
+# Test failures are shown but not counted: valgrind computes long double with
+# double precision, so R's parser reads some 17-digit literals as the
+# neighbouring double, and its emulation of libm's instructions can change
+# the last bit of log and sin; known-answer tests compare exactly that. The
+# plain suite checks those answers; this run checks memory use.
+if grep -E -q '^suite: [0-9]+ passed, [0-9]+ failed$' "$work/suite.log"; then
+  echo "the suite ran to the end under memcheck (its own counts above are not added here)"
+  passed=$((passed + 1))
 else
-  echo "FAIL: the suite printed no count (crashed?)"
+  echo "FAIL: the suite did not run to the end (crashed?)"
   failed=$((failed + 1))
 fi
 attribute "$work/suite.vg"
-echo "memcheck errors through vemo.so: $found; other reports (R's own): $noise"
+echo "memcheck errors in the package's code: $found; other reports (R's own): $noise"
 if [[ $found -gt 0 ]]; then
   cat "$work/suite.vg.ours" | head -n 200
   failed=$((failed + 1))
@@ -121,11 +127,11 @@ if ! grep -q '^created 400' "$work/exit.log"; then
   echo "FAIL: the exit script did not run"
   failed=$((failed + 1))
 elif [[ $held -gt 0 || $found -gt 0 ]]; then
-  echo "FAIL: $held blocks allocated by vemo.so still held at exit, $found errors:"
+  echo "FAIL: $held blocks allocated by the package still held at exit, $found errors:"
   head -n 100 "$work/exit.held" "$work/exit.vg.ours"
   failed=$((failed + 1))
 else
-  echo "no block allocated by vemo.so is left at exit"
+  echo "no block allocated by the package is left at exit"
   passed=$((passed + 1))
 fi
 
