@@ -113,7 +113,7 @@ failed <- sum(results$failed) + sum(results$error)
 passed <- sum(results$nb) - sum(results$failed) - sum(results$skipped)
 cat(sprintf("suite: %d passed, %d failed\n", as.integer(passed), as.integer(failed)))
 EOF
-LD_PRELOAD="$libasan" VEMO_SANITIZED=1 Rscript "$work/run.R" "$work/lib" "$work/pkg/tests/testthat" \
+LD_PRELOAD="$libasan" VEMO_SANITIZED=1 VEMO_FUZZ_CALLS=1500 VEMO_FUZZ_VERBOSE=1 Rscript "$work/run.R" "$work/lib" "$work/pkg/tests/testthat" \
   > "$log.suite" 2>&1
 status=$?
 cat "$log.suite"
