@@ -1,6 +1,7 @@
 # Every routine under gctorture(): a collection at every allocation frees
 # anything a routine forgot to protect, and the results then differ from the
-# same calls made without it. The torture is switched on inside the test (the
+# same calls made without it (under tools/sanitize.sh, ASan also reports the
+# use of the freed vector). The torture is switched on inside the test (the
 # R_GCTORTURE variable would also torture R's own start-up) and only around
 # the calls themselves, which keeps it fast.
 
