@@ -86,6 +86,7 @@ test_that("bad state vectors and positions are refused with the record unchanged
   other <- ffi("ffi_mt_getstate", mt_handle(6))[[1]]
   vector_message <- "`state_vec` must be a double vector of length 624."
   index_message <- "`index` must be non-negative."
+  degenerate_message <- "`state_vec` must not be degenerate"
   cases <- list(
     list(other[-1], 0L, vector_message),
     list(c(other, 1), 0L, vector_message),
@@ -97,7 +98,12 @@ test_that("bad state vectors and positions are refused with the record unchanged
     list(other, NA_integer_, index_message),
     list(other, -2^31, index_message),
     list(other, 2^31, index_message),  # not an integer: coerced to NA
-    list(other, "x", index_message)
+    list(other, "x", index_message),
+    # Degenerate states would return 0 forever (and hang the polar method);
+    # the low 31 bits of the first word do not count.
+    list(rep(0, 624), 0L, degenerate_message),
+    list(c(2^31 - 1, rep(0, 623)), 624L, degenerate_message),
+    list(c(-2^32, 2^32, rep(0, 622)), 624L, degenerate_message)
   )
   for (case in cases) {
     expect_error(suppressWarnings(
@@ -180,4 +186,17 @@ test_that("mt_set_state() checks the state's shape with clear messages", {
   expect_error(mt_set_state(list(), NULL), "`g` must be a generator created by `mt19937()`",
                fixed = TRUE)
   expect_identical(ffi("ffi_mt_getstate", g$handle), before)
+})
+
+test_that("a state that differs from a degenerate one by one bit is accepted", {
+  h <- mt_handle()
+  for (words in list(c(2^31, rep(0, 623)), c(0, rep(0, 622), 1))) {
+    expect_null(ffi("ffi_mt_setstate", h, words, 624L, FALSE, 0))
+    expect_identical(ffi("ffi_mt_getstate", h)[[1]], words)
+  }
+  g <- mt19937()
+  state <- mt_get_state(g)
+  state$words[] <- 0
+  expect_error(mt_set_state(g, state), "must not be degenerate", fixed = TRUE)
+  expect_identical(mt_random(g), 0.8444218515250481)
 })
