@@ -20,11 +20,8 @@ compilers=(g++)
 command -v clang++ > /dev/null && compilers+=(clang++)
 
 # One snapshot of the tree, so every compiler sees the same sources.
-mkdir -p "$work/tree"
-for part in DESCRIPTION NAMESPACE LICENSE R src man demo tests; do
-  [[ -e "$root/$part" ]] && cp -r "$root/$part" "$work/tree/"
-done
-rm -rf "$work/tree/tests/core/bin"
+source "$root/tools/copy-package.sh"
+copy_package "$root" "$work/tree"
 
 failures=()
 for cxx in "${compilers[@]}"; do

@@ -16,10 +16,8 @@ work=$(mktemp -d /tmp/vemo-interrupt-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/pkg" "$work/lib"
-for part in DESCRIPTION NAMESPACE LICENSE R src man demo tests; do
-  [[ -e $root/$part ]] && cp -r "$root/$part" "$work/pkg/"
-done
-find "$work/pkg/src" \( -name '*.o' -o -name '*.so' \) -delete
+source "$root/tools/copy-package.sh"
+copy_package "$root" "$work/pkg"
 if ! R CMD INSTALL --preclean --no-multiarch --library="$work/lib" "$work/pkg" > "$work/install.log" 2>&1; then
   cat "$work/install.log"
   echo "FAIL: the package does not install"

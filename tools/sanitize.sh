@@ -32,10 +32,8 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 # Copy what a package build needs; object files never land in the tree.
 mkdir -p "$work/pkg" "$work/lib"
-for part in DESCRIPTION NAMESPACE LICENSE R src man demo tests; do
-  [[ -e $root/$part ]] && cp -r "$root/$part" "$work/pkg/"
-done
-find "$work/pkg/src" \( -name '*.o' -o -name '*.so' \) -delete
+source "$root/tools/copy-package.sh"
+copy_package "$root" "$work/pkg"
 
 passed=0
 failed=0

@@ -30,10 +30,8 @@ if ! command -v valgrind > /dev/null; then
 fi
 
 mkdir -p "$work/pkg" "$work/lib"
-for part in DESCRIPTION NAMESPACE LICENSE R src man demo tests; do
-  [[ -e $root/$part ]] && cp -r "$root/$part" "$work/pkg/"
-done
-find "$work/pkg/src" \( -name '*.o' -o -name '*.so' \) -delete
+source "$root/tools/copy-package.sh"
+copy_package "$root" "$work/pkg"
 
 passed=0
 failed=0
