@@ -9,8 +9,7 @@ SEXP ffi_mt_new() {
   SEXP ptr = PROTECT(handle_new(HANDLE_MT));
   MtState* state = static_cast<MtState*>(std::calloc(1, sizeof(MtState)));
   if (state == nullptr) Rf_error("Out of memory allocating MT19937 state.");
-  const uint32_t default_key = 0;
-  mt_seed_key(state, &default_key, 1);
+  mt_seed_default(state);
   R_SetExternalPtrAddr(ptr, state);
   UNPROTECT(1);
   return ptr;

@@ -9,20 +9,11 @@
 #include "mt/mt_convert.h"
 #include "mt/mt_core.h"
 
-namespace {
-
-void seed_default(MtState* state) {
-  const uint32_t key = 0;
-  mt_seed_key(state, &key, 1);
-}
-
-}  // namespace
-
 SEXP ffi_mt_seed_words(SEXP ptr, SEXP key_words) {
   MtState* state = handle_mt(ptr);
   R_xlen_t length = Rf_xlength(key_words);
   if (length < 1) {
-    seed_default(state);
+    mt_seed_default(state);
     return R_NilValue;
   }
   // The key length is a 32-bit count.
@@ -51,7 +42,7 @@ SEXP ffi_mt_seed_bytes(SEXP ptr, SEXP raw_bytes) {
 
   size_t count = mt_seed_key_length(bytes, length, digest);
   if (count == 0) {
-    seed_default(state);
+    mt_seed_default(state);
     return R_NilValue;
   }
   uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(count, sizeof(uint32_t)));

@@ -66,6 +66,11 @@ void mt_seed_scalar(MtState* state, uint32_t seed) {
   state->index = MT_N;
 }
 
+void mt_seed_default(MtState* state) {
+  const uint32_t key = 0;
+  mt_seed_key(state, &key, 1);
+}
+
 void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length) {
   uint32_t* w = state->words;
   mt_seed_scalar(state, 19650218u);

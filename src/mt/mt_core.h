@@ -17,6 +17,8 @@ struct MtState {
 
 void mt_seed_scalar(MtState* state, uint32_t seed);
 void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length);
+// The default seed: the one-word key 0.
+void mt_seed_default(MtState* state);
 void mt_regenerate(MtState* state);
 
 // Bulk draws for vectors: exactly the values, in the same order, of `count`
