@@ -63,3 +63,15 @@ check_range <- function(low, high, call = sys.call(-1L)) {
   check_whole(high, "high", -2147483646, 2147483647, call = call)
   abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, call)
 }
+
+# Every element of a numeric vector a 32-bit word: a whole number from 0 to
+# 4294967295. Names the first element that is not.
+check_word_values <- function(x, arg, call) {
+  bad <- which(is.na(x) | x != trunc(x) | x < 0 | x > 4294967295)
+  if (length(bad)) {
+    msg <- sprintf("`%s` must hold whole numbers from 0 to 4294967295; element %d is %s.",
+                   arg, bad[[1L]], describe(x[[bad[[1L]]]]))
+    stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+  }
+  x
+}

@@ -83,12 +83,7 @@ mt_seed_words <- function(g, words) {
     abort_arg("words", "a numeric vector of whole numbers from 0 to 4294967295", words,
               call = sys.call())
   }
-  bad <- which(is.na(words) | words != trunc(words) | words < 0 | words > 4294967295)
-  if (length(bad)) {
-    msg <- sprintf("`words` must hold whole numbers from 0 to 4294967295; element %d is %s.",
-                   bad[[1L]], describe(words[[bad[[1L]]]]))
-    stop(errorCondition(msg, class = "vemo_error_argument", call = sys.call()))
-  }
+  check_word_values(words, "words", call = sys.call())
   .Call(ffi_mt_seed_words, handle, as.double(words))
   invisible(g)
 }

@@ -73,12 +73,7 @@ check_mt_state <- function(state, call) {
   if (!is.numeric(words) || length(words) != 624L) {
     abort_arg("state$words", "a numeric vector of length 624", words, call = call)
   }
-  bad <- which(is.na(words) | words != trunc(words) | words < 0 | words > 4294967295)
-  if (length(bad)) {
-    msg <- sprintf("`state$words` must hold whole numbers from 0 to 4294967295; element %d is %s.",
-                   bad[[1L]], describe(words[[bad[[1L]]]]))
-    stop(errorCondition(msg, class = "vemo_error_argument", call = call))
-  }
+  check_word_values(words, "state$words", call = call)
   check_whole(state$index, "state$index", 0, 624, call = call)
   flag <- state$has_cached_normal
   if (!is.logical(flag) || length(flag) != 1L || is.na(flag)) {
