@@ -99,19 +99,7 @@ if [[ $(ldd "$work/lib/vemo/libs/vemo.so") != *libasan* ]]; then
 fi
 
 echo "== testthat suite under ASan and UBSan"
-cat > "$work/run.R" <<'EOF'
-args <- commandArgs(TRUE)
-.libPaths(c(args[[1]], .libPaths()))
-library(testthat)
-library(vemo, lib.loc = args[[1]])
-results <- as.data.frame(test_dir(args[[2]], package = "vemo", load_package = "installed",
-                                  stop_on_failure = FALSE,
-                                  reporter = SummaryReporter$new(show_praise = FALSE)))
-failed <- sum(results$failed) + sum(results$error)
-passed <- sum(results$nb) - sum(results$failed) - sum(results$skipped)
-cat(sprintf("suite: %d passed, %d failed\n", as.integer(passed), as.integer(failed)))
-EOF
-LD_PRELOAD="$libasan" VEMO_SANITIZED=1 VEMO_FUZZ_CALLS=1500 VEMO_FUZZ_VERBOSE=1 Rscript "$work/run.R" "$work/lib" "$work/pkg/tests/testthat" \
+LD_PRELOAD="$libasan" VEMO_SANITIZED=1 VEMO_FUZZ_CALLS=1500 VEMO_FUZZ_VERBOSE=1 Rscript "$root/tools/run-suite.R" "$work/lib" "$work/pkg/tests/testthat" \
   > "$log.suite" 2>&1
 status=$?
 cat "$log.suite"

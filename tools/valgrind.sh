@@ -64,22 +64,10 @@ attribute() {
 }
 
 echo "== testthat suite under memcheck"
-cat > "$work/run.R" <<'EOF'
-args <- commandArgs(TRUE)
-.libPaths(c(args[[1]], .libPaths()))
-library(testthat)
-library(vemo, lib.loc = args[[1]])
-results <- as.data.frame(test_dir(args[[2]], filter = args[[3]], perl = TRUE, package = "vemo",
-                                  load_package = "installed", stop_on_failure = FALSE,
-                                  reporter = SummaryReporter$new(show_praise = FALSE)))
-failed <- sum(results$failed) + sum(results$error)
-passed <- sum(results$nb) - sum(results$failed) - sum(results$skipped)
-cat(sprintf("suite: %d passed, %d failed\n", as.integer(passed), as.integer(failed)))
-EOF
 tests=${VALGRIND_TESTS:-'^(?!gctorture$)'}
 start=$SECONDS
 VEMO_VALGRIND=1 R --vanilla --no-echo -d "valgrind --tool=memcheck --log-file=$work/suite.vg --num-callers=30" \
-  -f "$work/run.R" --args "$work/lib" "$work/pkg/tests/testthat" "$tests" > "$work/suite.log" 2>&1
+  -f "$root/tools/run-suite.R" --args "$work/lib" "$work/pkg/tests/testthat" "$tests" > "$work/suite.log" 2>&1
 cat "$work/suite.log"
 echo "(suite under memcheck: $((SECONDS - start)) s)"
 # Test failures are shown but not counted: valgrind computes long double with
