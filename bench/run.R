@@ -140,7 +140,7 @@ install_tree <- function(root) {
   lib <- tempfile("vemo-bench-lib-")
   dir.create(src)
   dir.create(lib)
-  parts <- c("DESCRIPTION", "NAMESPACE", "LICENSE", "R", "src", "man", "demo", "tests")
+  parts <- c("DESCRIPTION", "NAMESPACE", "LICENSE", "R", "src", "inst", "man", "demo", "tests")
   parts <- file.path(root, parts)
   file.copy(parts[file.exists(parts)], src, recursive = TRUE)
   # An empty user Makevars: R's default flags, whatever ~/.R/Makevars says.

@@ -4,7 +4,7 @@
 copy_package() {
   local root=$1 dest=$2 part
   mkdir -p "$dest"
-  for part in DESCRIPTION NAMESPACE LICENSE R src man demo tests; do
+  for part in DESCRIPTION NAMESPACE LICENSE R src inst man demo tests; do
     if [[ -e $root/$part ]]; then cp -r "$root/$part" "$dest/"; fi
   done
   find "$dest/src" \( -name '*.o' -o -name '*.so' \) -delete

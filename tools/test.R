@@ -18,7 +18,7 @@ run_core_tests <- function() {
 copy_package <- function() {
   dest <- tempfile("vemo-src-")
   dir.create(dest)
-  parts <- c("DESCRIPTION", "NAMESPACE", "LICENSE", "R", "src", "man", "demo", "tests")
+  parts <- c("DESCRIPTION", "NAMESPACE", "LICENSE", "R", "src", "inst", "man", "demo", "tests")
   file.copy(parts[file.exists(parts)], dest, recursive = TRUE)
   dest
 }

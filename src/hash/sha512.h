@@ -1,9 +1,9 @@
-// SHA-512 (FIPS 180-4), one shot. No R headers.
+// SHA-512 for byte seeds; the digest itself is the public header.
 #ifndef VEMO_HASH_SHA512_H
 #define VEMO_HASH_SHA512_H
 
-#include <cstdint>
+#include <vemo/sha512.h>
 
-void sha512_digest(const uint8_t* data, uint64_t length, uint8_t out[64]);
+using vemo::sha512_digest;
 
 #endif

@@ -1,6 +1,7 @@
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
 
+#include "host/c_callable.h"
 #include "host/handles.h"
 #include "host/routines.h"
 
@@ -31,4 +32,5 @@ extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {
   handles_init();
   R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
+  c_callables_register();
 }

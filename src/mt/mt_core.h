@@ -1,25 +1,22 @@
-// MT19937 (Matsumoto & Nishimura, 1998): record and core operations.
-// Plain C++ over fixed-width integers; no R headers, so it can be tested alone.
+// MT19937 for the package's routines: the engine itself is the public header
+// (inst/include/vemo/mt19937.h); here are the bulk draws that fill vectors.
 #ifndef VEMO_MT_CORE_H
 #define VEMO_MT_CORE_H
 
 #include <cstdint>
 
-constexpr int MT_N = 624;
-constexpr int MT_M = 397;
+#include <vemo/mt19937.h>
 
-struct MtState {
-  uint32_t words[MT_N];
-  int32_t index;               // 0..624; 624 means regenerate before the next output
-  uint32_t has_cached_normal;  // 0 or 1
-  double cached_normal;        // pending normal deviate; 0.0 when none is pending
-};
-
-void mt_seed_scalar(MtState* state, uint32_t seed);
-void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length);
-// The default seed: the one-word key 0.
-void mt_seed_default(MtState* state);
-void mt_regenerate(MtState* state);
+using vemo::MT_M;
+using vemo::MT_N;
+using vemo::MtState;
+using vemo::mt_next32;
+using vemo::mt_next_double;
+using vemo::mt_regenerate;
+using vemo::mt_seed_default;
+using vemo::mt_seed_key;
+using vemo::mt_seed_scalar;
+using vemo::mt_temper;
 
 // Bulk draws for vectors: exactly the values, in the same order, of `count`
 // calls of mt_next32 (as an exact double for mt_fill_word_doubles) or of
@@ -44,26 +41,5 @@ int mt_peek_block(MtState* state, uint32_t* out);
 // range with every bit below its top bit set.
 void mt_fill_masked(MtState* state, uint32_t base, uint32_t range, uint32_t mask, uint32_t* out,
                     int64_t count);
-
-inline uint32_t mt_temper(uint32_t y) {
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9D2C5680u;
-  y ^= (y << 15) & 0xEFC60000u;
-  y ^= y >> 18;
-  return y;
-}
-
-inline uint32_t mt_next32(MtState* state) {
-  // Signed comparison on purpose: any index past the block forces a regeneration.
-  if (state->index > MT_N - 1) mt_regenerate(state);
-  return mt_temper(state->words[state->index++]);
-}
-
-// 53-bit double in [0, 1) from two outputs: 27 high bits, then 26 low bits.
-inline double mt_next_double(MtState* state) {
-  uint32_t a = mt_next32(state) >> 5;
-  uint32_t b = mt_next32(state) >> 6;
-  return (a * 67108864.0 + b) * (1.0 / 9007199254740992.0);
-}
 
 #endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds each tests/core/test_*.cpp against the R-free generator and digest
-# cores and runs it. Prints the summed count as its last line.
+# cores (the public headers and the private bulk code) and runs it. Prints the summed count as its last line.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 src="$here/../../src"
@@ -8,7 +8,8 @@ bin="$here/bin"
 mkdir -p "$bin"
 cxx=${CXX:-g++}
 flags=${CORE_CXXFLAGS:-"-std=c++17 -O2 -Wall -Wextra"}
-cores=$(ls "$src"/mt/*.cpp "$src"/pcg64/*.cpp "$src"/hash/*.cpp | grep -v '/ffi_')
+include="$here/../../inst/include"
+cores=$(ls "$src"/mt/*.cpp "$src"/pcg64/*.cpp "$src"/hash/*.cpp 2> /dev/null | grep -v '/ffi_')
 passed=0
 failed=0
 # Each test is built twice: as is, and with the plain fallbacks (portable
@@ -19,7 +20,7 @@ for variant in default portable; do
   for test in "$here"/test_*.cpp; do
     name="$(basename "$test" .cpp)-$variant"
     # shellcheck disable=SC2086
-    if ! $cxx $flags $extra -I"$src" -I"$here" "$test" $cores -o "$bin/$name"; then
+    if ! $cxx $flags $extra -I"$src" -I"$include" -I"$here" "$test" $cores -o "$bin/$name"; then
       echo "FAIL $name: does not compile"
       failed=$((failed + 1))
       continue

@@ -1,0 +1,277 @@
+// vemo's PCG64 engine (O'Neill, 2014): 128-bit LCG state with the XSL-RR
+// output, header-only.
+//
+// The same code the vemo R package runs: for the same seed, every function
+// here returns the same values, bit for bit and in the same order, as the R
+// function it names (pcg64_random(), pcg64_integers(), ...). Two layers:
+//
+//  * the record Pcg64State and free functions taking a pointer to it;
+//  * the classes vemo::pcg64 (owns a record) and vemo::pcg64_ref (draws from
+//    a record held elsewhere, such as an R generator object: see
+//    vemo/r_api.h). Both are standard UniformRandomBitGenerators of 64-bit
+//    words, so std::shuffle and the <random> distributions accept them.
+//
+// The 128-bit step uses the compiler's unsigned __int128 where there is one,
+// and otherwise a portable version on 64-bit halves; both give the same bits.
+// Define VEMO_PCG64_PORTABLE to force the portable version.
+//
+// C++11 or later; no R headers, no exceptions, no allocation, no global
+// state. Nothing is checked at run time: each function states what it
+// expects of its arguments.
+#ifndef VEMO_PCG64_H
+#define VEMO_PCG64_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common.h"
+
+#if defined(__SIZEOF_INT128__) && !defined(VEMO_PCG64_PORTABLE)
+#define VEMO_PCG64_HAS_INT128 1
+#endif
+
+namespace vemo {
+
+// The generator record. The R package keeps exactly this struct behind each
+// generator object, so a record reached through vemo/r_api.h is one of these.
+struct Pcg64State {
+  uint64_t state_hi;     // 128-bit state, high half
+  uint64_t state_lo;     // 128-bit state, low half
+  uint64_t inc_hi;       // 128-bit increment, high half
+  uint64_t inc_lo;       // 128-bit increment, low half; always odd after seeding
+  uint32_t has_spare32;  // 0 or 1: whether spare32 still holds an unreturned half-word
+  uint32_t spare32;      // upper half of the last 64-bit output drawn by pcg64_next32
+};
+
+constexpr uint64_t PCG64_MULT_HI = 0x2360ED051FC65DA4u;
+constexpr uint64_t PCG64_MULT_LO = 0x4385DF649FCCF645u;
+
+// High 64 bits of the 128-bit product a * b, from four 32x32->64 products.
+inline uint64_t pcg64_mulhi_portable(uint64_t a, uint64_t b) {
+  uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
+  uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+  uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  // At most 3 * (2^32 - 1): no overflow.
+  uint64_t mid = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+  return p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+}
+
+// state = state * multiplier + inc (mod 2^128) on 64-bit halves.
+inline void pcg64_step_portable(Pcg64State* s) {
+  uint64_t lo = s->state_lo * PCG64_MULT_LO;
+  uint64_t hi = pcg64_mulhi_portable(s->state_lo, PCG64_MULT_LO) + s->state_hi * PCG64_MULT_LO +
+                s->state_lo * PCG64_MULT_HI + s->inc_hi;
+  uint64_t new_lo = lo + s->inc_lo;
+  hi += new_lo < lo;  // carry out of the low half
+  s->state_hi = hi;
+  s->state_lo = new_lo;
+}
+
+#ifdef VEMO_PCG64_HAS_INT128
+inline void pcg64_step_int128(Pcg64State* s) {
+  __extension__ typedef unsigned __int128 u128;  // __extension__: no -Wpedantic warning
+  u128 state = (static_cast<u128>(s->state_hi) << 64) | s->state_lo;
+  u128 inc = (static_cast<u128>(s->inc_hi) << 64) | s->inc_lo;
+  u128 mult = (static_cast<u128>(PCG64_MULT_HI) << 64) | PCG64_MULT_LO;
+  state = state * mult + inc;
+  s->state_hi = static_cast<uint64_t>(state >> 64);
+  s->state_lo = static_cast<uint64_t>(state);
+}
+#endif
+
+// One LCG step: state = state * multiplier + inc (mod 2^128).
+inline void pcg64_step(Pcg64State* state) {
+#ifdef VEMO_PCG64_HAS_INT128
+  pcg64_step_int128(state);
+#else
+  pcg64_step_portable(state);
+#endif
+}
+
+// XSL-RR: fold the state's halves together and rotate by its top 6 bits.
+inline uint64_t pcg64_output(uint64_t state_hi, uint64_t state_lo) {
+  uint64_t x = state_hi ^ state_lo;
+  unsigned rot = static_cast<unsigned>(state_hi >> 58);
+  return (x >> rot) | (x << ((64u - rot) & 63u));
+}
+
+// The next 64-bit output, formed from the state after the step.
+inline uint64_t pcg64_next64(Pcg64State* state) {
+  pcg64_step(state);
+  return pcg64_output(state->state_hi, state->state_lo);
+}
+
+// One 64-bit output serves two 32-bit draws: low half now, high half next
+// time. The pending half belongs to the record, so it carries over between
+// calls; only the integer draws use it.
+inline uint32_t pcg64_next32(Pcg64State* state) {
+  if (state->has_spare32) {
+    state->has_spare32 = 0;
+    return state->spare32;
+  }
+  uint64_t x = pcg64_next64(state);
+  state->spare32 = static_cast<uint32_t>(x >> 32);
+  state->has_spare32 = 1;
+  return static_cast<uint32_t>(x);
+}
+
+// As pcg64_random() in R: the top 53 bits of one 64-bit output, in [0, 1).
+// Neither uses nor clears a pending half-word.
+inline double pcg64_next_double(Pcg64State* state) {
+  return static_cast<double>(pcg64_next64(state) >> 11) * (1.0 / 9007199254740992.0);
+}
+
+// As pcg64_integers() in R, for one value: an integer in [low, high) by
+// Lemire's nearly divisionless method on 32-bit draws. low < high. The top
+// half of draw * range is the offset, drawn again only when the low half
+// falls below (2^32 - range) mod range, which is worked out only then.
+inline int32_t pcg64_integer(Pcg64State* state, int32_t low, int32_t high) {
+  const uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low);
+  uint64_t m = static_cast<uint64_t>(pcg64_next32(state)) * range;
+  if (static_cast<uint32_t>(m) < range) {
+    const uint32_t threshold = (0u - range) % range;
+    while (static_cast<uint32_t>(m) < threshold) {
+      m = static_cast<uint64_t>(pcg64_next32(state)) * range;
+    }
+  }
+  return detail::as_signed32(static_cast<uint32_t>(low) + static_cast<uint32_t>(m >> 32));
+}
+
+// ---------------------------------------------------------------------------
+// Seeding from one 32-bit word, as pcg64_seed() in R (which reduces its
+// seed modulo 2^32 first).
+
+namespace detail {
+
+// Seeding hash: a running multiplier (hc) scrambles each pool word, then the
+// words are mixed into each other so every bit of the seed reaches every word.
+constexpr uint32_t PCG64_HASH_INIT_A = 0x43B0D7E5u;
+constexpr uint32_t PCG64_HASH_MULT_A = 0x931E8875u;
+constexpr uint32_t PCG64_MIX_MULT_L = 0xCA01F9DDu;
+constexpr uint32_t PCG64_MIX_MULT_R = 0x4973F715u;
+constexpr uint32_t PCG64_HASH_INIT_B = 0x8B51F9DDu;
+constexpr uint32_t PCG64_HASH_MULT_B = 0x58F38DEDu;
+constexpr int PCG64_XSHIFT = 16;
+
+inline uint32_t pcg64_pool_hash(uint32_t v, uint32_t* hc) {
+  v ^= *hc;
+  *hc *= PCG64_HASH_MULT_A;
+  v *= *hc;
+  return v ^ (v >> PCG64_XSHIFT);
+}
+
+inline uint32_t pcg64_pool_mix(uint32_t x, uint32_t y) {
+  uint32_t r = PCG64_MIX_MULT_L * x - PCG64_MIX_MULT_R * y;
+  return r ^ (r >> PCG64_XSHIFT);
+}
+
+}  // namespace detail
+
+// The first stages of seeding, exposed so they can be checked on their own:
+// the entropy pool after mixing and the four 64-bit words built from it
+// (v[0], v[1] make the starting state, v[2], v[3] the stream).
+inline void pcg64_seed_expand(uint32_t seed, uint32_t pool[4], uint64_t v[4]) {
+  using detail::pcg64_pool_hash;
+  uint32_t hc = detail::PCG64_HASH_INIT_A;
+  pool[0] = pcg64_pool_hash(seed, &hc);
+  for (int i = 1; i < 4; ++i) pool[i] = pcg64_pool_hash(0, &hc);
+  for (int src = 0; src < 4; ++src) {
+    for (int dst = 0; dst < 4; ++dst) {
+      if (src != dst) pool[dst] = detail::pcg64_pool_mix(pool[dst], pcg64_pool_hash(pool[src], &hc));
+    }
+  }
+
+  uint32_t hb = detail::PCG64_HASH_INIT_B;
+  uint32_t w[8];
+  for (int i = 0; i < 8; ++i) {
+    uint32_t x = pool[i % 4] ^ hb;
+    hb *= detail::PCG64_HASH_MULT_B;
+    x *= hb;
+    w[i] = x ^ (x >> detail::PCG64_XSHIFT);
+  }
+  for (int k = 0; k < 4; ++k) v[k] = w[2 * k] | (static_cast<uint64_t>(w[2 * k + 1]) << 32);
+}
+
+// Sets every field, discarding any pending half-word.
+inline void pcg64_seed_u32(Pcg64State* state, uint32_t seed) {
+  uint32_t pool[4];
+  uint64_t v[4];
+  pcg64_seed_expand(seed, pool, v);
+
+  // inc = (initseq << 1) | 1 with initseq = v[2]:v[3].
+  state->inc_hi = (v[2] << 1) | (v[3] >> 63);
+  state->inc_lo = (v[3] << 1) | 1u;
+  state->state_hi = 0;
+  state->state_lo = 0;
+  pcg64_step(state);
+  // state += initstate (v[0]:v[1]), carrying into the high half.
+  uint64_t lo = state->state_lo + v[1];
+  state->state_hi += v[0] + (lo < v[1]);
+  state->state_lo = lo;
+  pcg64_step(state);
+
+  state->has_spare32 = 0;
+  state->spare32 = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Engine classes. pcg64_draws holds the methods; Derived supplies record(),
+// a pointer to the Pcg64State to draw from.
+
+template <class Derived>
+class pcg64_draws {
+ public:
+  typedef uint64_t result_type;
+  static constexpr result_type min() { return 0; }
+  static constexpr result_type max() { return UINT64_MAX; }
+
+  // The next 64-bit output: the UniformRandomBitGenerator call.
+  result_type operator()() { return pcg64_next64(rec()); }
+
+  // As pcg64_seed() in R for seeds from 0 to 2^32 - 1.
+  void seed(uint32_t value) { pcg64_seed_u32(rec(), value); }
+
+  // Draws, named as the R functions.
+  double random() { return pcg64_next_double(rec()); }
+  int32_t integers(int32_t low, int32_t high) { return pcg64_integer(rec(), low, high); }
+  uint64_t next64() { return pcg64_next64(rec()); }
+  uint32_t next32() { return pcg64_next32(rec()); }
+
+  // The record itself: read or write it to save and restore the state.
+  Pcg64State& state() { return *rec(); }
+  const Pcg64State& state() const { return *static_cast<const Derived*>(this)->record(); }
+
+ private:
+  Pcg64State* rec() { return static_cast<Derived*>(this)->record(); }
+};
+
+// An engine that owns its record; a copy is an independent generator that
+// continues from the same point. Seeded with 42 unless told otherwise, as
+// pcg64() in R.
+class pcg64 : public pcg64_draws<pcg64> {
+ public:
+  explicit pcg64(uint32_t seed = 42) { pcg64_seed_u32(&state_, seed); }
+
+  Pcg64State* record() { return &state_; }
+  const Pcg64State* record() const { return &state_; }
+
+ private:
+  Pcg64State state_;
+};
+
+// An engine that draws from a record it does not own (the record must
+// outlive it); copies draw from the same record, as one stream.
+class pcg64_ref : public pcg64_draws<pcg64_ref> {
+ public:
+  explicit pcg64_ref(Pcg64State* state) : state_(state) {}
+
+  Pcg64State* record() { return state_; }
+  const Pcg64State* record() const { return state_; }
+
+ private:
+  Pcg64State* state_;
+};
+
+}  // namespace vemo
+
+#endif
