@@ -1,0 +1,4 @@
+library(testthat)
+library(vemoconsumer)
+
+test_check("vemoconsumer")
