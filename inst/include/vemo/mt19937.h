@@ -222,12 +222,53 @@ inline uint32_t mt_next32(MtState* state) {
   return mt_temper(state->words[state->index++]);
 }
 
+namespace detail {
+
+// (a * 2^26 + b) * 2^-53 with a < 2^27 and b < 2^26 is exact at every step in
+// double arithmetic, so the integer (a << 26) | b, converted once and scaled,
+// has identical bits, and no contraction of the steps can change them.
+inline double mt_double_from(uint64_t a, uint64_t b) {
+  return static_cast<double>(static_cast<int64_t>((a << 26) | b)) * (1.0 / 9007199254740992.0);
+}
+
+// The rare case of mt_next_double, kept out of callers' loops.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+inline double mt_next_double_across(MtState* state) {
+  const uint64_t a = mt_next32(state) >> 5;
+  const uint64_t b = mt_next32(state) >> 6;
+  return mt_double_from(a, b);
+}
+
+}  // namespace detail
+
+namespace detail {
+
+// Tempers two words at once, one in each half of a 64-bit word: the shifts
+// are masked so that no bit crosses from one half into the other (the left
+// shifts' masks already clear the bits that would), which leaves each half
+// exactly as mt_temper leaves it.
+inline uint64_t mt_temper2(uint64_t y) {
+  y ^= (y >> 11) & 0x001FFFFF001FFFFFu;
+  y ^= (y << 7) & 0x9D2C56809D2C5680u;
+  y ^= (y << 15) & 0xEFC60000EFC60000u;
+  y ^= (y >> 18) & 0x00003FFF00003FFFu;
+  return y;
+}
+
+}  // namespace detail
+
 // 53-bit double in [0, 1) from two outputs, 27 high bits then 26 low bits,
-// as mt_random() in R.
+// as mt_random() in R. When both outputs are in the block, they are read
+// with one check and tempered together.
 inline double mt_next_double(MtState* state) {
-  uint32_t a = mt_next32(state) >> 5;
-  uint32_t b = mt_next32(state) >> 6;
-  return (a * 67108864.0 + b) * (1.0 / 9007199254740992.0);
+  const int32_t i = state->index;
+  if (i > MT_N - 2) return detail::mt_next_double_across(state);
+  state->index = i + 2;
+  const uint64_t pair = detail::mt_temper2(static_cast<uint64_t>(state->words[i + 1]) << 32 |
+                                           state->words[i]);
+  return detail::mt_double_from((pair & 0xFFFFFFFFu) >> 5, pair >> 38);
 }
 
 // ---------------------------------------------------------------------------
