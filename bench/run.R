@@ -1,5 +1,6 @@
 # Benchmark of vemo's native routines against base R and the floor of simply
-# filling a vector. From the repository root:
+# filling a vector, and of C++ loops over its public engines. From the
+# repository root:
 #
 #   Rscript bench/run.R [--iterations=N] [--passes=P] [--rounds=R]
 #
@@ -22,6 +23,16 @@
 # and a burst of load then spoils one pass of a case rather than all of it.
 # Routines that are still stubs are reported as "n/a".
 
+# C++ loops, one engine call per double, in the consumer package
+# tests/linking/vemoconsumer: on an engine of its own, and on the record of a
+# generator object made in R.
+CPP_CASES <- c(
+  mt_engine = "C++ loop, vemo::mt19937 (n doubles)",
+  mt_object = "C++ loop, mt19937() record (n doubles)",
+  pcg64_engine = "C++ loop, vemo::pcg64 (n doubles)",
+  pcg64_object = "C++ loop, pcg64() record (n doubles)"
+)
+
 WARM_ENV <- c(MALLOC_MMAP_THRESHOLD_ = "33554432", MALLOC_TRIM_THRESHOLD_ = "1073741824")
 N <- 1e6
 SHA_BYTES <- 1e8
@@ -38,6 +49,10 @@ bench_child <- function(lib, out, iterations, passes) {
   env$g <- mt19937()
   env$p <- tryCatch(.Call(ns$ffi_pcg64_new), error = function(e) NULL)
   env$pg <- tryCatch(pcg64(), error = function(e) NULL)
+  # The consumer package's C++ loops over the public engines (n/a without it).
+  env$cons <- if (requireNamespace("vemoconsumer", lib.loc = lib, quietly = TRUE)) {
+    asNamespace("vemoconsumer")
+  }
 
   vector_cases <- list(
     c("ffi_mt_random(h, n)", ".Call(ffi_mt_random, h, n)"),
@@ -47,6 +62,10 @@ bench_child <- function(lib, out, iterations, passes) {
     c("ffi_mt_getrandbits_words(h, 32 n)", ".Call(ffi_mt_getrandbits_words, h, 32 * n)"),
     c("ffi_pcg64_random(p, n)", ".Call(ffi_pcg64_random, p, n)"),
     c("ffi_pcg64_integers(p, 0, 10, n)", ".Call(ffi_pcg64_integers, p, 0L, 10L, n)"),
+    c(CPP_CASES[["mt_engine"]], "cons$consumer_mt_doubles(NULL, n)"),
+    c(CPP_CASES[["mt_object"]], "cons$consumer_mt_doubles(g, n)"),
+    c(CPP_CASES[["pcg64_engine"]], "cons$consumer_pcg64_doubles(NULL, n)"),
+    c(CPP_CASES[["pcg64_object"]], "cons$consumer_pcg64_doubles(pg, n)"),
     c("runif(n)", "runif(n)"),
     c("rnorm(n)", "rnorm(n)"),
     c("sample.int(n)", "sample.int(n)"),
@@ -155,6 +174,15 @@ install_tree <- function(root) {
     writeLines(readLines(log))
     stop("the package does not install")
   }
+  consumer <- file.path(root, "tests", "linking", "vemoconsumer")
+  if (dir.exists(consumer)) {
+    file.copy(consumer, src, recursive = TRUE)
+    status <- system2(file.path(R.home("bin"), "R"),
+                      c("CMD", "INSTALL", "--preclean", "--no-multiarch",
+                        paste0("--library=", shQuote(lib)), shQuote(file.path(src, "vemoconsumer"))),
+                      stdout = log, stderr = log, env = paste0("R_MAKEVARS_USER=", makevars))
+    if (status != 0) cat("The consumer package does not install: its C++ cases are n/a.\n")
+  }
   lib
 }
 
@@ -245,6 +273,14 @@ report <- function(warm, cold, iterations, runs) {
     list("MT polar normals / rnorm(n)", v[["ffi_mt_np_randn(h, n, 0, 1)"]] / v[["rnorm(n)"]], 0.4),
     list("MT permutation of 10^6 / sample.int(n)",
          v[["ffi_mt_shuffle_perm(h, n)"]] / v[["sample.int(n)"]], 0.25),
+    list("C++ loop: vemo::mt19937 / ffi_mt_random(h, n)",
+         v[[CPP_CASES[["mt_engine"]]]] / v[["ffi_mt_random(h, n)"]], 1.5),
+    list("C++ loop: mt19937() record / vemo::mt19937",
+         v[[CPP_CASES[["mt_object"]]]] / v[[CPP_CASES[["mt_engine"]]]], 1.5),
+    list("C++ loop: vemo::pcg64 / ffi_pcg64_random(p, n)",
+         v[[CPP_CASES[["pcg64_engine"]]]] / v[["ffi_pcg64_random(p, n)"]], 1.5),
+    list("C++ loop: pcg64() record / vemo::pcg64",
+         v[[CPP_CASES[["pcg64_object"]]]] / v[[CPP_CASES[["pcg64_engine"]]]], 1.5),
     list("mt_uint32(g) / runif(1), per call", s[["mt_uint32(g)"]] / s[["runif(1)"]], 1),
     list("mt_random(g) / runif(1), per call", s[["mt_random(g)"]] / s[["runif(1)"]], 1),
     list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5)
