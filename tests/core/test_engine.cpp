@@ -1,0 +1,74 @@
+// The public engine classes: standard streams, the doubles' fast path at
+// every position in the block, byte seeds read in place, and what copies do.
+#include <cstdint>
+#include <random>
+
+#include "check.h"
+#include <vemo/vemo.h>
+
+// Doubles built from std::mt19937's words as the algorithm says, with one
+// word drawn first when `offset` is 1, so pairs straddle every regeneration.
+static void doubles_match_std(uint32_t seed, int offset) {
+  vemo::mt19937 engine;
+  engine.seed_uint32(seed);
+  std::mt19937 reference(seed);
+  for (int i = 0; i < offset; ++i) CHECK(engine() == reference(), "leading word");
+  int mismatches = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const uint32_t a = reference() >> 5;
+    const uint32_t b = reference() >> 6;
+    mismatches += engine.random() != (a * 67108864.0 + b) / 9007199254740992.0;
+  }
+  CHECK(mismatches == 0, "doubles agree with the words of std::mt19937");
+}
+
+static double first_double_from_bytes(const unsigned char* bytes, size_t length) {
+  vemo::mt19937 engine;
+  engine.seed_bytes(bytes, length);
+  return engine.random();
+}
+
+int main() {
+  for (uint32_t seed : {0u, 5489u, 4294967295u}) {
+    for (int offset : {0, 1}) doubles_match_std(seed, offset);
+  }
+
+  // Words whose tempering sets bits next to the boundary between the halves.
+  const uint32_t words[] = {0u, 1u, 0xFFFFFFFFu, 0x80000000u, 0x80000001u, 0x7FFFFFFFu, 0xDEADBEEFu};
+  for (uint32_t lo : words) {
+    for (uint32_t hi : words) {
+      const uint64_t pair = vemo::detail::mt_temper2(static_cast<uint64_t>(hi) << 32 | lo);
+      CHECK(static_cast<uint32_t>(pair) == vemo::mt_temper(lo) &&
+                static_cast<uint32_t>(pair >> 32) == vemo::mt_temper(hi),
+            "two words tempered together as one by one");
+    }
+  }
+
+  const unsigned char abc[] = {0x61, 0x62, 0x63};
+  const unsigned char zeros[5] = {0, 0, 0, 0, 0};
+  CHECK(first_double_from_bytes(abc, 3) == 0.7720246314157545, "bytes abc");
+  CHECK(first_double_from_bytes(nullptr, 0) == 0.9602256525641875, "no bytes");
+  CHECK(first_double_from_bytes(zeros, 5) == 0.7738443158939314, "five zero bytes");
+
+  vemo::mt19937 original;
+  original.seed_words({42});
+  vemo::mt19937 copy = original;
+  CHECK(copy.random() == 0.6394267984578837 && original.random() == 0.6394267984578837,
+        "a copied engine continues on its own");
+  vemo::mt19937_ref first(original.record());
+  vemo::mt19937_ref second = first;
+  const double next = first.random();
+  CHECK(second.random() != next && copy.random() == next, "copies of a reference share one record");
+
+  vemo::pcg64 pcg;
+  CHECK(pcg() == 0xC621FBCD16D92688u, "PCG64 seeded with 42 by default");
+  vemo::pcg64 integers;
+  const int32_t expected[] = {0, 7, 6, 4, 4};
+  for (int32_t value : expected) CHECK(integers.integers(0, 10) == value, "Lemire draws below 10");
+  CHECK(integers.state().has_spare32 == 1, "a half-word left pending");
+  vemo::pcg64 reseeded(7);
+  reseeded.seed(0);
+  CHECK(reseeded.random() == 0.6369616873214543, "PCG64 reseeded with 0");
+
+  return check_report();
+}
