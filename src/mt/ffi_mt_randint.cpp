@@ -25,12 +25,7 @@ SEXP ffi_mt_np_randint(SEXP ptr, SEXP low, SEXP high, SEXP size) {
     UNPROTECT(1);
     return out;
   }
-  uint32_t mask = range;
-  mask |= mask >> 1;
-  mask |= mask >> 2;
-  mask |= mask >> 4;
-  mask |= mask >> 8;
-  mask |= mask >> 16;
+  const uint32_t mask = vemo::mt_mask_for(range);
   // int and uint32_t may alias (signed and unsigned variants of one type), and
   // two's complement makes the stored bits read back as the signed value.
   uint32_t* words = reinterpret_cast<uint32_t*>(values);

@@ -8,7 +8,7 @@ void temper_run(const uint32_t* words, uint32_t* out, int n) {
   int i = 0;
 #ifdef VEMO_MT_VECTOR
   using namespace vemo::detail;
-  for (; i + 4 <= n; i += 4) store4(out + i, mt_temper4(load4(words + i)));
+  for (; i + 4 <= n; i += 4) store4(out + i, mt_temper_words(load4(words + i)));
 #endif
   for (; i < n; ++i) out[i] = mt_temper(words[i]);
 }

@@ -79,14 +79,17 @@ inline u32x4 mt_twist4(u32x4 upper_from, u32x4 lower_from, u32x4 far) {
   return far ^ (y >> 1) ^ (-odd & MT_MATRIX_A);  // -odd is all ones for an odd y
 }
 
-inline u32x4 mt_temper4(u32x4 y) {
+#endif
+
+// Tempering, for one word or (with vector extensions) four at once.
+template <class Words>
+inline Words mt_temper_words(Words y) {
   y ^= y >> 11;
   y ^= (y << 7) & 0x9D2C5680u;
   y ^= (y << 15) & 0xEFC60000u;
   y ^= y >> 18;
   return y;
 }
-#endif
 
 // Every deviate must be the same bits whatever the compiler flags. A product
 // that feeds a sum could be fused into one multiply-add (g++ fuses by default
@@ -114,13 +117,7 @@ inline double rounded(double v) {
 // ---------------------------------------------------------------------------
 // Core
 
-inline uint32_t mt_temper(uint32_t y) {
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9D2C5680u;
-  y ^= (y << 15) & 0xEFC60000u;
-  y ^= y >> 18;
-  return y;
-}
+inline uint32_t mt_temper(uint32_t y) { return detail::mt_temper_words(y); }
 
 // The one-word initialisation (init_genrand). Does not touch the cached
 // normal: mt_seed_uint32() is the full seeding.

@@ -89,6 +89,17 @@ SEXP run_program(Engine& g, Step step, SEXP ops, SEXP a, SEXP b) {
   return out;
 }
 
+// The benchmark's loop: n doubles, one engine call each.
+template <class Engine>
+SEXP fill_doubles(Engine& engine, SEXP n) {
+  const R_xlen_t count = static_cast<R_xlen_t>(Rf_asReal(n));
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
+  double* x = REAL(out);
+  for (R_xlen_t i = 0; i < count; ++i) x[i] = engine.random();
+  UNPROTECT(1);
+  return out;
+}
+
 // Seeds an engine of our own as the R function named by `seeding` would.
 void seed_mt(vemo::mt19937& g, SEXP seeding, SEXP seed) {
   const char* how = CHAR(STRING_ELT(seeding, 0));
@@ -161,16 +172,10 @@ SEXP consumer_mt_shuffle(SEXP g, SEXP seeding, SEXP seed, SEXP n) {
   return out;
 }
 
-// The benchmark's loops: n doubles, one engine call each.
 SEXP consumer_mt_doubles(SEXP g, SEXP n) {
-  const R_xlen_t count = static_cast<R_xlen_t>(Rf_asReal(n));
   vemo::mt19937 own;
   vemo::mt19937_ref engine = g != R_NilValue ? vemo::r::mt19937_of(g) : vemo::mt19937_ref(own.record());
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* x = REAL(out);
-  for (R_xlen_t i = 0; i < count; ++i) x[i] = engine.random();
-  UNPROTECT(1);
-  return out;
+  return fill_doubles(engine, n);
 }
 
 SEXP consumer_mt_record_ok(SEXP g) {
@@ -188,14 +193,9 @@ SEXP consumer_pcg64_program(SEXP g, SEXP seed, SEXP ops, SEXP a, SEXP b) {
 }
 
 SEXP consumer_pcg64_doubles(SEXP g, SEXP n) {
-  const R_xlen_t count = static_cast<R_xlen_t>(Rf_asReal(n));
   vemo::pcg64 own;
   vemo::pcg64_ref engine = g != R_NilValue ? vemo::r::pcg64_of(g) : vemo::pcg64_ref(own.record());
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* x = REAL(out);
-  for (R_xlen_t i = 0; i < count; ++i) x[i] = engine.random();
-  UNPROTECT(1);
-  return out;
+  return fill_doubles(engine, n);
 }
 
 SEXP consumer_pcg64_record_ok(SEXP g) {
