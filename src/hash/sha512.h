@@ -4,6 +4,10 @@
 
 #include <vemo/sha512.h>
 
+using vemo::Sha512;
 using vemo::sha512_digest;
+using vemo::sha512_feed;
+using vemo::sha512_finish;
+using vemo::sha512_start;
 
 #endif

@@ -9,12 +9,16 @@
 
 using vemo::MT_M;
 using vemo::MT_N;
+using vemo::MtKeyMix;
 using vemo::MtState;
 using vemo::mt_next32;
 using vemo::mt_next_double;
 using vemo::mt_regenerate;
 using vemo::mt_seed_default;
 using vemo::mt_seed_key;
+using vemo::mt_seed_key_finish;
+using vemo::mt_seed_key_mix;
+using vemo::mt_seed_key_start;
 using vemo::mt_seed_scalar;
 using vemo::mt_temper;
 

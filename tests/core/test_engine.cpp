@@ -1,6 +1,8 @@
 // The public engine classes: standard streams, the doubles' fast path at
-// every position in the block, byte seeds read in place, and what copies do.
+// every position in the block, byte seeds read in place, the digest in
+// pieces, and what copies do.
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "check.h"
@@ -49,6 +51,22 @@ int main() {
   CHECK(first_double_from_bytes(abc, 3) == 0.7720246314157545, "bytes abc");
   CHECK(first_double_from_bytes(nullptr, 0) == 0.9602256525641875, "no bytes");
   CHECK(first_double_from_bytes(zeros, 5) == 0.7738443158939314, "five zero bytes");
+
+  // The digest fed in pieces that split blocks anywhere equals the one shot.
+  unsigned char message[1000];
+  for (int i = 0; i < 1000; ++i) message[i] = static_cast<unsigned char>(i * 7 + 3);
+  uint8_t whole[64];
+  vemo::sha512_digest(message, 1000, whole);
+  for (size_t piece : {1, 7, 127, 128, 200}) {
+    vemo::Sha512 sha;
+    vemo::sha512_start(&sha);
+    for (size_t done = 0; done < 1000; done += piece) {
+      vemo::sha512_feed(&sha, message + done, 1000 - done < piece ? 1000 - done : piece);
+    }
+    uint8_t pieces[64];
+    vemo::sha512_finish(&sha, pieces);
+    CHECK(std::memcmp(whole, pieces, 64) == 0, "digest fed in pieces");
+  }
 
   vemo::mt19937 original;
   original.seed_words({42});

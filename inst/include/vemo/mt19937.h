@@ -130,15 +130,31 @@ inline void mt_seed_scalar(MtState* state, uint32_t seed) {
   state->index = MT_N;
 }
 
-// The key initialisation (init_by_array) with key word j given by
-// key_at(j), j = 0..key_length - 1, so a key can be computed as it is read.
-// key_length >= 1. Empties the normal cache.
-template <class KeyAt>
-inline void mt_seed_key_by(MtState* state, int32_t key_length, KeyAt key_at) {
-  uint32_t* w = state->words;
+// The key initialisation (init_by_array), in pieces for callers that want
+// to do something between them (R checks for interrupts): start, then mix
+// until no step is left, then finish. Key word j is key_at(j), j = 0..
+// key_length - 1, so a key can be computed as it is read; key_length >= 1.
+struct MtKeyMix {
+  uint32_t i;          // 1..623: the next word the key is mixed into
+  uint32_t j;          // 0..key_length - 1: the next key word
+  int32_t steps_left;  // of max(key_length, 624) mixing steps
+};
+
+inline void mt_seed_key_start(MtState* state, MtKeyMix* mix, int32_t key_length) {
   mt_seed_scalar(state, 19650218u);
-  uint32_t i = 1, j = 0;
-  int32_t steps = key_length > MT_N ? key_length : MT_N;
+  mix->i = 1;
+  mix->j = 0;
+  mix->steps_left = key_length > MT_N ? key_length : MT_N;
+}
+
+// Runs at most `steps` mixing steps; returns how many are left.
+template <class KeyAt>
+inline int32_t mt_seed_key_mix_by(MtState* state, MtKeyMix* mix, int32_t key_length, int32_t steps,
+                                  KeyAt key_at) {
+  uint32_t* w = state->words;
+  uint32_t i = mix->i, j = mix->j;
+  if (steps > mix->steps_left) steps = mix->steps_left;
+  mix->steps_left -= steps;
   for (; steps > 0; --steps) {
     w[i] = (w[i] ^ ((w[i - 1] ^ (w[i - 1] >> 30)) * 1664525u)) + key_at(j) + j;
     ++i;
@@ -149,7 +165,21 @@ inline void mt_seed_key_by(MtState* state, int32_t key_length, KeyAt key_at) {
     }
     if (j >= static_cast<uint32_t>(key_length)) j = 0;
   }
-  for (steps = MT_N - 1; steps > 0; --steps) {
+  mix->i = i;
+  mix->j = j;
+  return mix->steps_left;
+}
+
+inline int32_t mt_seed_key_mix(MtState* state, MtKeyMix* mix, const uint32_t* key,
+                               int32_t key_length, int32_t steps) {
+  return mt_seed_key_mix_by(state, mix, key_length, steps, [key](uint32_t j) { return key[j]; });
+}
+
+// Empties the normal cache; index is already 624 from the start.
+inline void mt_seed_key_finish(MtState* state, const MtKeyMix* mix) {
+  uint32_t* w = state->words;
+  uint32_t i = mix->i;
+  for (int32_t steps = MT_N - 1; steps > 0; --steps) {
     w[i] = (w[i] ^ ((w[i - 1] ^ (w[i - 1] >> 30)) * 1566083941u)) - i;
     ++i;
     if (i >= MT_N) {
@@ -160,6 +190,15 @@ inline void mt_seed_key_by(MtState* state, int32_t key_length, KeyAt key_at) {
   w[0] = 0x80000000u;
   state->has_cached_normal = 0;
   state->cached_normal = 0.0;
+}
+
+// The whole key initialisation in one go.
+template <class KeyAt>
+inline void mt_seed_key_by(MtState* state, int32_t key_length, KeyAt key_at) {
+  MtKeyMix mix;
+  mt_seed_key_start(state, &mix, key_length);
+  mt_seed_key_mix_by(state, &mix, key_length, mix.steps_left, key_at);
+  mt_seed_key_finish(state, &mix);
 }
 
 // As mt_seed_words() in R: key[0..key_length), key_length >= 1.

@@ -1,4 +1,4 @@
-// SHA-512 (FIPS 180-4), one shot over a buffer, header-only. vemo uses it
+// SHA-512 (FIPS 180-4), one shot or incremental, header-only. vemo uses it
 // to extend byte seeds of the MT19937 generator (vemo/mt19937.h).
 // C++11 or later; no R headers, no exceptions, no allocation, no global state.
 #ifndef VEMO_SHA512_H
@@ -146,28 +146,57 @@ inline void sha512_compress(uint64_t hash[8], const uint8_t* block) {
 
 }  // namespace detail
 
-// Writes the 64-byte digest of data[0..length) to out. length = 0 is allowed
-// (data may then be null); inputs must be shorter than 2^61 bytes.
-inline void sha512_digest(const uint8_t* data, uint64_t length, uint8_t out[64]) {
+// Incremental form, for callers that feed a long input in pieces (R checks
+// for interrupts between them): start, feed any number of times, finish.
+struct Sha512 {
   uint64_t hash[8];
-  for (int i = 0; i < 8; ++i) hash[i] = detail::sha512_initial_hash()[i];
+  uint8_t pending[128];  // bytes of an unfinished block; `length % 128` of them
+  uint64_t length;       // bytes fed so far
+};
 
-  uint64_t full_blocks = length / 128;
-  for (uint64_t i = 0; i < full_blocks; ++i) detail::sha512_compress(hash, data + 128 * i);
+inline void sha512_start(Sha512* sha) {
+  for (int i = 0; i < 8; ++i) sha->hash[i] = detail::sha512_initial_hash()[i];
+  sha->length = 0;
+}
 
-  // Padding: 0x80, zeros, then the bit count in the last 16 bytes of one or
-  // two final blocks. Only the low 64 bits of the count are written, which
-  // limits inputs to fewer than 2^61 bytes.
+// length = 0 is allowed (data may then be null).
+inline void sha512_feed(Sha512* sha, const uint8_t* data, size_t length) {
+  size_t held = static_cast<size_t>(sha->length % 128);
+  sha->length += length;
+  if (held > 0) {
+    size_t take = length < 128 - held ? length : 128 - held;
+    std::memcpy(sha->pending + held, data, take);
+    data += take;
+    length -= take;
+    if (held + take < 128) return;
+    detail::sha512_compress(sha->hash, sha->pending);
+  }
+  for (; length >= 128; data += 128, length -= 128) detail::sha512_compress(sha->hash, data);
+  if (length > 0) std::memcpy(sha->pending, data, length);
+}
+
+// Writes the 64-byte digest to out. Padding: 0x80, zeros, then the bit count
+// in the last 16 bytes of one or two final blocks. Only the low 64 bits of
+// the count are written, which limits inputs to fewer than 2^61 bytes.
+inline void sha512_finish(Sha512* sha, uint8_t out[64]) {
   uint8_t tail[256] = {0};
-  size_t rest = static_cast<size_t>(length % 128);
-  if (rest > 0) std::memcpy(tail, data + 128 * full_blocks, rest);
+  size_t rest = static_cast<size_t>(sha->length % 128);
+  if (rest > 0) std::memcpy(tail, sha->pending, rest);
   tail[rest] = 0x80;
   size_t tail_length = rest < 112 ? 128 : 256;
-  detail::store_be64(tail + tail_length - 8, length * 8);
-  detail::sha512_compress(hash, tail);
-  if (tail_length == 256) detail::sha512_compress(hash, tail + 128);
+  detail::store_be64(tail + tail_length - 8, sha->length * 8);
+  detail::sha512_compress(sha->hash, tail);
+  if (tail_length == 256) detail::sha512_compress(sha->hash, tail + 128);
+  for (int i = 0; i < 8; ++i) detail::store_be64(out + 8 * i, sha->hash[i]);
+}
 
-  for (int i = 0; i < 8; ++i) detail::store_be64(out + 8 * i, hash[i]);
+// One shot: the 64-byte digest of data[0..length) to out. length = 0 is
+// allowed (data may then be null); inputs must be shorter than 2^61 bytes.
+inline void sha512_digest(const uint8_t* data, uint64_t length, uint8_t out[64]) {
+  Sha512 sha;
+  sha512_start(&sha);
+  sha512_feed(&sha, data, static_cast<size_t>(length));
+  sha512_finish(&sha, out);
 }
 
 }  // namespace vemo
