@@ -91,27 +91,6 @@ inline Words mt_temper_words(Words y) {
   return y;
 }
 
-// Every deviate must be the same bits whatever the compiler flags. A product
-// that feeds a sum could be fused into one multiply-add (g++ fuses by default
-// in GNU mode, and -march=native gives it the instruction), rounding once
-// instead of twice. Pragmas to switch contraction off are compiler-specific
-// and have been lost across inlining, so each such product goes through an
-// opaque barrier instead: an empty asm that claims to rewrite the register
-// holding the rounded product, which the compiler cannot see through and so
-// cannot fuse. Elsewhere a volatile round trip does the same (and also drops
-// any excess precision of x87 arithmetic).
-inline double rounded(double v) {
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-  __asm__ volatile("" : "+x"(v));
-#elif (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__)
-  __asm__ volatile("" : "+w"(v));
-#else
-  volatile double slot = v;
-  v = slot;
-#endif
-  return v;
-}
-
 }  // namespace detail
 
 // ---------------------------------------------------------------------------
@@ -276,10 +255,6 @@ inline double mt_next_double_across(MtState* state) {
   const uint64_t b = mt_next32(state) >> 6;
   return mt_double_from(a, b);
 }
-
-}  // namespace detail
-
-namespace detail {
 
 // Tempers two words at once, one in each half of a 64-bit word: the shifts
 // are masked so that no bit crosses from one half into the other (the left
