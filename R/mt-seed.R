@@ -51,7 +51,8 @@
 #' mt_seed_uint32(g, 5489)
 #' mt_uint32(g)
 mt_seed <- function(g, seed) {
-  seed_mt(check_mt(g), seed, sys.call())
+  handle <- check_mt(g)
+  seed_mt(handle, seed, sys.call())
   invisible(g)
 }
 
@@ -106,6 +107,10 @@ whole_number_words <- function(x) {
 #' @export
 mt_seed_words <- function(g, words) {
   handle <- check_mt(g)
+  # Refused before the elements are scanned: a key's length is a 32-bit count.
+  if (!missing(words) && length(words) > .Machine$integer.max) {
+    abort_arg("words", "a vector of at most 2147483647 elements", words, sys.call())
+  }
   check_word_values(words, "words")
   .Call(ffi_mt_seed_words, handle, as.double(words))
   invisible(g)
