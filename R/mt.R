@@ -26,7 +26,7 @@ mt19937 <- function(seed = NULL) {
 # Runs on every draw, so the usual case is settled here: one more closure
 # call would cost more than the scalar draw itself.
 check_mt <- function(g, call = sys.call(-1L)) {
-  if (inherits(g, "vemo_mt19937")) return(.subset2(g, 1L))
+  if (inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) return(.subset2(g, 1L))
   check_generator(g, "vemo_mt19937", "mt19937", call = call)
 }
 

@@ -27,7 +27,7 @@ pcg64 <- function(seed = 42) {
 
 # Settles the usual case itself, as check_mt() does: it runs on every draw.
 check_pcg64 <- function(g, call = sys.call(-1L)) {
-  if (inherits(g, "vemo_pcg64")) return(.subset2(g, 1L))
+  if (inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) return(.subset2(g, 1L))
   check_generator(g, "vemo_pcg64", "pcg64", call = call)
 }
 

@@ -31,6 +31,8 @@ pcg64_random(pcg64(seed = 0), 2)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()}
