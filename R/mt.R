@@ -4,10 +4,13 @@
 #' starts from the default key (the single word 0); otherwise it is seeded by
 #' [mt_seed()], which accepts whole numbers, raw vectors and strings.
 #'
-#' A generator holds its state in native memory. It survives copying within a
-#' session (copies share one stream) but not `saveRDS()` or `serialize()`: a
-#' restored generator is finalized and raises an error when used. Use
-#' [mt_get_state()] to save the state.
+#' A generator holds its state in native memory and refers to it like an
+#' environment: copies made by assignment share one stream; [mt_copy()] makes
+#' an independent one. A generator saved with `saveRDS()`, `serialize()` or
+#' `save()`, or sent to a cluster worker, is restored live with the state it
+#' had when saved (a pending normal deviate included) and continues that
+#' stream as a new, independent generator. [mt_get_state()] gives the state as
+#' plain data.
 #'
 #' @param seed `NULL` for the default seed, or a seed accepted by [mt_seed()].
 #' @return An object of class `vemo_mt19937`.

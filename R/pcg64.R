@@ -5,9 +5,13 @@
 #' [pcg64_seed()], which expands one 32-bit word into the starting state and
 #' stream through an entropy-pool hash.
 #'
-#' A generator holds its state in native memory. It survives copying within a
-#' session (copies share one stream) but not `saveRDS()` or `serialize()`: a
-#' restored generator is finalized and raises an error when used.
+#' A generator holds its state in native memory and refers to it like an
+#' environment: copies made by assignment share one stream; [pcg64_copy()]
+#' makes an independent one. A generator saved with `saveRDS()`, `serialize()`
+#' or `save()`, or sent to a cluster worker, is restored live with the state
+#' it had when saved (a pending half-word included) and continues that stream
+#' as a new, independent generator. [pcg64_get_state()] gives the state as
+#' plain data.
 #'
 #' @param seed A seed accepted by [pcg64_seed()]; 42 by default.
 #' @return An object of class `vemo_pcg64`.
