@@ -75,7 +75,7 @@ test_that("a refused import names the field and leaves the generator as it was",
   cases <- list(
     list(NULL, "`state` must be a state from `pcg64_get_state()`, not NULL."),
     list(unclass(good), "`state` must be a state from `pcg64_get_state()`, not a list."),
-    list(mt_get_state(mt19937()), "`state` must be a state from `pcg64_get_state()`, not a vemo_mt_state."),
+    list(mt_get_state(mt19937()), "`state` must be a state from `pcg64_get_state()`, not an object of class <vemo_mt_state>."),
     list(structure(good[-4], class = "vemo_pcg64_state"), "`state` must have exactly the fields"),
     list(structure(c(unclass(good), extra = 1), class = "vemo_pcg64_state"), "`state` must have exactly the fields"),
     list(structure(list(1, 2, 3, 4), class = "vemo_pcg64_state"), "`state` must have exactly the fields"),
