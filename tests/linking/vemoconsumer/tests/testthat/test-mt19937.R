@@ -38,3 +38,15 @@ test_that("the engine's shuffle is mt_permutation() and mt_shuffle()", {
     expect_identical(mt_random(g), mt_random(reference))
   }
 })
+
+test_that("a generator restored by unserialize() is drawn from where it was saved", {
+  g <- mt19937(42)
+  mt_random(g, 5)
+  restored <- unserialize(serialize(g, NULL))
+  expect_identical(consumer_mt_doubles(restored, 3), mt_random(g, 3))
+  p <- pcg64(3)
+  pcg64_integers(p, 0, 10, 1)
+  p_restored <- unserialize(serialize(p, NULL))
+  expect_identical(consumer_pcg64_program(p_restored, "integers", 0, 10),
+                   as.double(pcg64_integers(p, 0, 10)))
+})
