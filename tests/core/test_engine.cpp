@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "check.h"
 #include <vemo/vemo.h>
@@ -87,6 +88,58 @@ int main() {
   vemo::pcg64 reseeded(7);
   reseeded.seed(0);
   CHECK(reseeded.random() == 0.6369616873214543, "PCG64 reseeded with 0");
+
+  // Seeding from entropy words and a spawn key.
+  struct SeedCase {
+    std::vector<uint32_t> entropy, key;
+    uint64_t v[4];
+  };
+  const SeedCase seeds[] = {
+      {{1, 2, 3}, {}, {12997252459554536576u, 4810247055756232647u, 1222713447732757573u,
+                       10992519347067621260u}},
+      {{42}, {0}, {16138347438539916964u, 4837878136300915231u, 11281757838717630107u,
+                   8646149831747107473u}},
+  };
+  for (const SeedCase& c : seeds) {
+    uint32_t pool[4];
+    uint64_t v[4];
+    vemo::pcg64_seed_words_expand(
+        vemo::Pcg64SeedWords{c.entropy.data(), c.entropy.size(), c.key.data(), c.key.size()}, pool, v);
+    CHECK(v[0] == c.v[0] && v[1] == c.v[1] && v[2] == c.v[2] && v[3] == c.v[3], "seed words");
+  }
+  const uint32_t words_2_40[] = {0, 256};
+  uint32_t pool[4];
+  uint64_t v[4];
+  vemo::pcg64_seed_words_expand(vemo::Pcg64SeedWords{words_2_40, 2, nullptr, 0}, pool, v);
+  CHECK(static_cast<uint32_t>(v[0]) == 1156586168u && (v[0] >> 32) == 3687319657u, "seed 2^40");
+
+  // Advance: small distances against stepping, a jump against its distance,
+  // and composition with wrap-around.
+  for (uint64_t k : {0u, 1u, 2u, 3u, 100u, 12345u}) {
+    vemo::pcg64 stepped(9), advanced(9);
+    for (uint64_t i = 0; i < k; ++i) stepped();
+    advanced.advance(vemo::U128{0, k});
+    CHECK(stepped() == advanced(), "advance by k equals k outputs");
+  }
+  vemo::pcg64 jumped, advanced_by_jump;
+  jumped.integers(0, 10);  // leaves a half-word pending, which moving discards
+  advanced_by_jump.integers(0, 10);
+  jumped.jump();
+  advanced_by_jump.advance(vemo::PCG64_JUMP);
+  CHECK(jumped.state().state_hi == advanced_by_jump.state().state_hi &&
+            jumped.state().state_lo == advanced_by_jump.state().state_lo &&
+            jumped.state().has_spare32 == 0,
+        "a jump is an advance by the jump distance");
+  const vemo::U128 a = {0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFF0u}, b = {0, 0x20};  // a + b wraps to 0x10
+  vemo::pcg64 twice(5), once(5);
+  twice.advance(a);
+  twice.advance(b);
+  once.advance(vemo::U128{0, 0x10});
+  CHECK(twice() == once(), "advances compose modulo 2^128");
+  vemo::pcg64 back(5), start(5);
+  back.advance(vemo::U128{0, 1});
+  back.advance(vemo::U128{0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFFu});  // -1
+  CHECK(back() == start(), "a negative advance steps back");
 
   return check_report();
 }

@@ -282,6 +282,19 @@ inline double mt_next_double(MtState* state) {
   return detail::mt_double_from((pair & 0xFFFFFFFFu) >> 5, pair >> 38);
 }
 
+// As mt_uniform() in R: min + (max - min) * u for a double u as above, each
+// operation rounded on its own. max < min is allowed.
+inline double mt_uniform(MtState* state, double min, double max) {
+  return min + detail::rounded((max - min) * mt_next_double(state));
+}
+
+// As mt_exponential() in R: -log(1 - u) / rate, rate > 0. No product feeds a
+// sum here, and the division stays a division (multiplying by 1 / rate
+// would round differently).
+inline double mt_exponential(MtState* state, double rate) {
+  return -std::log(1.0 - mt_next_double(state)) / rate;
+}
+
 // ---------------------------------------------------------------------------
 // Seeding from bytes, as mt_seed() in R with a raw vector (or a string's
 // UTF-8 bytes). The bytes followed by their SHA-512 digest are read as one
@@ -555,6 +568,8 @@ class mt19937_draws {
 
   // Draws, named as the R functions.
   double random() { return mt_next_double(rec()); }
+  double uniform(double min = 0.0, double max = 1.0) { return mt_uniform(rec(), min, max); }
+  double exponential(double rate = 1.0) { return mt_exponential(rec(), rate); }
   uint32_t uint32() { return mt_next32(rec()); }
   uint64_t getrandbits(int bits) { return mt_getrandbits(rec(), bits); }
   uint64_t randbelow(uint64_t bound) { return mt_randbelow(rec(), bound); }

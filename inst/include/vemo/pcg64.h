@@ -121,6 +121,12 @@ inline double pcg64_next_double(Pcg64State* state) {
   return static_cast<double>(pcg64_next64(state) >> 11) * (1.0 / 9007199254740992.0);
 }
 
+// As pcg64_uniform() in R: min + (max - min) * u for a double u as above,
+// each operation rounded on its own. max < min is allowed.
+inline double pcg64_uniform(Pcg64State* state, double min, double max) {
+  return min + detail::rounded((max - min) * pcg64_next_double(state));
+}
+
 // As pcg64_integers() in R, for one value: an integer in [low, high) by
 // Lemire's nearly divisionless method on 32-bit draws. low < high. The top
 // half of draw * range is the offset, drawn again only when the low half
@@ -167,18 +173,43 @@ inline uint32_t pcg64_pool_mix(uint32_t x, uint32_t y) {
 
 }  // namespace detail
 
+// Seeding from entropy words and a spawn key, as pcg64(seed, spawn_key) in R:
+// entropy[0..n_entropy) (n_entropy >= 1) and key[0..n_key) (n_key may be 0;
+// key may then be null). The assembled words are the entropy, padded with
+// zero words to four when a key follows (so a key never reads as entropy),
+// then the key. The first four words are hashed into the pool and mixed into
+// each other; every further word is then folded into all four.
+struct Pcg64SeedWords {
+  const uint32_t* entropy;
+  size_t n_entropy;
+  const uint32_t* key;
+  size_t n_key;
+
+  size_t padded_entropy() const { return n_key > 0 && n_entropy < 4 ? 4 : n_entropy; }
+  size_t length() const { return padded_entropy() + n_key; }
+  uint32_t at(size_t i) const {
+    if (i < n_entropy) return entropy[i];
+    return i < padded_entropy() ? 0u : key[i - padded_entropy()];
+  }
+};
+
 // The first stages of seeding, exposed so they can be checked on their own:
 // the entropy pool after mixing and the four 64-bit words built from it
 // (v[0], v[1] make the starting state, v[2], v[3] the stream).
-inline void pcg64_seed_expand(uint32_t seed, uint32_t pool[4], uint64_t v[4]) {
+inline void pcg64_seed_words_expand(const Pcg64SeedWords& words, uint32_t pool[4], uint64_t v[4]) {
   using detail::pcg64_pool_hash;
+  using detail::pcg64_pool_mix;
+  const size_t length = words.length();
   uint32_t hc = detail::PCG64_HASH_INIT_A;
-  pool[0] = pcg64_pool_hash(seed, &hc);
-  for (int i = 1; i < 4; ++i) pool[i] = pcg64_pool_hash(0, &hc);
+  for (size_t i = 0; i < 4; ++i) pool[i] = pcg64_pool_hash(i < length ? words.at(i) : 0u, &hc);
   for (int src = 0; src < 4; ++src) {
     for (int dst = 0; dst < 4; ++dst) {
-      if (src != dst) pool[dst] = detail::pcg64_pool_mix(pool[dst], pcg64_pool_hash(pool[src], &hc));
+      if (src != dst) pool[dst] = pcg64_pool_mix(pool[dst], pcg64_pool_hash(pool[src], &hc));
     }
+  }
+  for (size_t src = 4; src < length; ++src) {
+    const uint32_t word = words.at(src);
+    for (int dst = 0; dst < 4; ++dst) pool[dst] = pcg64_pool_mix(pool[dst], pcg64_pool_hash(word, &hc));
   }
 
   uint32_t hb = detail::PCG64_HASH_INIT_B;
@@ -192,12 +223,13 @@ inline void pcg64_seed_expand(uint32_t seed, uint32_t pool[4], uint64_t v[4]) {
   for (int k = 0; k < 4; ++k) v[k] = w[2 * k] | (static_cast<uint64_t>(w[2 * k + 1]) << 32);
 }
 
-// Sets every field, discarding any pending half-word.
-inline void pcg64_seed_u32(Pcg64State* state, uint32_t seed) {
-  uint32_t pool[4];
-  uint64_t v[4];
-  pcg64_seed_expand(seed, pool, v);
+// One 32-bit seed: the one-word entropy pool without a key.
+inline void pcg64_seed_expand(uint32_t seed, uint32_t pool[4], uint64_t v[4]) {
+  pcg64_seed_words_expand(Pcg64SeedWords{&seed, 1, nullptr, 0}, pool, v);
+}
 
+// Sets every field from v[0..3], discarding any pending half-word.
+inline void pcg64_seed_from_v(Pcg64State* state, const uint64_t v[4]) {
   // inc = (initseq << 1) | 1 with initseq = v[2]:v[3].
   state->inc_hi = (v[2] << 1) | (v[3] >> 63);
   state->inc_lo = (v[3] << 1) | 1u;
@@ -209,9 +241,84 @@ inline void pcg64_seed_u32(Pcg64State* state, uint32_t seed) {
   state->state_hi += v[0] + (lo < v[1]);
   state->state_lo = lo;
   pcg64_step(state);
-
   state->has_spare32 = 0;
   state->spare32 = 0;
+}
+
+inline void pcg64_seed_words(Pcg64State* state, const Pcg64SeedWords& words) {
+  uint32_t pool[4];
+  uint64_t v[4];
+  pcg64_seed_words_expand(words, pool, v);
+  pcg64_seed_from_v(state, v);
+}
+
+// As pcg64_seed() in R with a seed from 0 to 2^32 - 1.
+inline void pcg64_seed_u32(Pcg64State* state, uint32_t seed) {
+  pcg64_seed_words(state, Pcg64SeedWords{&seed, 1, nullptr, 0});
+}
+
+// ---------------------------------------------------------------------------
+// Moving a stream by any number of steps at once, as pcg64_advance() and
+// pcg64_jump() in R. k steps of the LCG s -> a s + c are one affine map
+// s -> A s + G c, with A = a^k and G = 1 + a + ... + a^(k-1); any k is the
+// product of the maps for its set bits, each the square of the one before
+// (Brown, "Random number generation with arbitrary strides", 1994).
+
+// A 128-bit number as (high, low) halves.
+struct U128 {
+  uint64_t hi;
+  uint64_t lo;
+};
+
+// x * m + c (mod 2^128).
+inline U128 u128_mul_add(U128 x, U128 m, U128 c) {
+#ifdef VEMO_PCG64_HAS_INT128
+  __extension__ typedef unsigned __int128 u128;
+  u128 r = ((static_cast<u128>(x.hi) << 64) | x.lo) * ((static_cast<u128>(m.hi) << 64) | m.lo) +
+           ((static_cast<u128>(c.hi) << 64) | c.lo);
+  return U128{static_cast<uint64_t>(r >> 64), static_cast<uint64_t>(r)};
+#else
+  uint64_t lo = x.lo * m.lo;
+  uint64_t hi = pcg64_mulhi_portable(x.lo, m.lo) + x.hi * m.lo + x.lo * m.hi + c.hi;
+  uint64_t new_lo = lo + c.lo;
+  hi += new_lo < lo;
+  return U128{hi, new_lo};
+#endif
+}
+
+// The odd integer nearest 2^128 / golden ratio: jumps of this size spread
+// streams evenly around the period.
+constexpr U128 PCG64_JUMP = {0x9E3779B97F4A7C15u, 0xF39CC0605CEDC835u};
+
+// Moves the state as if `delta` (mod 2^128; a "negative" delta steps back)
+// 64-bit outputs had been drawn. A pending half-word is discarded, since it
+// came from the old position.
+inline void pcg64_advance(Pcg64State* state, U128 delta) {
+  const U128 zero = {0, 0}, one = {0, 1};
+  U128 mult = one, sum = zero;                               // the map so far
+  U128 step_mult = {PCG64_MULT_HI, PCG64_MULT_LO}, step_sum = one;  // for 2^j steps
+  for (int j = 0; j < 128; ++j) {
+    const uint64_t word = j < 64 ? delta.lo : delta.hi;
+    if ((word >> (j & 63)) & 1u) {
+      mult = u128_mul_add(mult, step_mult, zero);
+      sum = u128_mul_add(sum, step_mult, step_sum);
+    }
+    // G_2k = G_k (a^k + 1), A_2k = A_k^2.
+    step_sum = u128_mul_add(step_sum, u128_mul_add(step_mult, one, one), zero);
+    step_mult = u128_mul_add(step_mult, step_mult, zero);
+  }
+  const U128 inc = {state->inc_hi, state->inc_lo};
+  const U128 s = u128_mul_add(U128{state->state_hi, state->state_lo}, mult,
+                              u128_mul_add(sum, inc, zero));
+  state->state_hi = s.hi;
+  state->state_lo = s.lo;
+  state->has_spare32 = 0;
+  state->spare32 = 0;
+}
+
+// jumps * PCG64_JUMP steps (mod 2^128).
+inline void pcg64_jump(Pcg64State* state, U128 jumps) {
+  pcg64_advance(state, u128_mul_add(jumps, PCG64_JUMP, U128{0, 0}));
 }
 
 // ---------------------------------------------------------------------------
@@ -230,9 +337,19 @@ class pcg64_draws {
 
   // As pcg64_seed() in R for seeds from 0 to 2^32 - 1.
   void seed(uint32_t value) { pcg64_seed_u32(rec(), value); }
+  // As pcg64_seed(g, seed, spawn_key) in R with the seed's and the key's
+  // 32-bit words (n_entropy >= 1; the key may be empty).
+  void seed_words(const uint32_t* entropy, size_t n_entropy, const uint32_t* key = nullptr,
+                  size_t n_key = 0) {
+    pcg64_seed_words(rec(), Pcg64SeedWords{entropy, n_entropy, key, n_key});
+  }
+  // As pcg64_advance() and pcg64_jump() in R.
+  void advance(U128 delta) { pcg64_advance(rec(), delta); }
+  void jump(U128 jumps = U128{0, 1}) { pcg64_jump(rec(), jumps); }
 
   // Draws, named as the R functions.
   double random() { return pcg64_next_double(rec()); }
+  double uniform(double min = 0.0, double max = 1.0) { return pcg64_uniform(rec(), min, max); }
   int32_t integers(int32_t low, int32_t high) { return pcg64_integer(rec(), low, high); }
   uint64_t next64() { return pcg64_next64(rec()); }
   uint32_t next32() { return pcg64_next32(rec()); }
