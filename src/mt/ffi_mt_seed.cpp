@@ -25,7 +25,7 @@ void seed_key_interruptibly(MtState* state, const uint32_t* key, int32_t length)
 
 // Digests in pieces of a few milliseconds' work each.
 void digest_interruptibly(const uint8_t* bytes, size_t length, uint8_t digest[64]) {
-  const size_t piece = 1 << 19;
+  const size_t piece = 1 << 17;
   Sha512 sha;
   sha512_start(&sha);
   for (size_t done = 0; done < length; done += piece) {
