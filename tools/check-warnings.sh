@@ -17,13 +17,7 @@ mkdir -p "$work/lib"
 flags="-Wall -Wextra"
 printf 'CXXFLAGS += %s\nCXX17FLAGS += %s\n' "$flags" "$flags" > "$work/Makevars"
 
-if ! R_MAKEVARS_USER="$work/Makevars" R CMD INSTALL --preclean --no-multiarch \
-     --library="$work/lib" "$work/pkg" > "$work/install.log" 2>&1; then
-  cat "$work/install.log"
-  echo "FAIL: the package does not install with $flags"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+install_package "$work/pkg" "$work/lib" "$work/install.log" "$work/Makevars" || exit 1
 # A silently ignored Makevars would make this check pass on any code.
 compiles=$(grep -c -- ' -c .*\.cpp' "$work/install.log")
 flagged=$(grep -- ' -c .*\.cpp' "$work/install.log" | grep -c -- "$flags")

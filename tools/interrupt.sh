@@ -26,12 +26,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pkg" "$work/lib"
 source "$root/tools/copy-package.sh"
 copy_package "$root" "$work/pkg"
-if ! R CMD INSTALL --preclean --no-multiarch --library="$work/lib" "$work/pkg" > "$work/install.log" 2>&1; then
-  cat "$work/install.log"
-  echo "FAIL: the package does not install"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+install_package "$work/pkg" "$work/lib" "$work/install.log" || exit 1
 
 cat > "$work/check.R" <<'EOF'
 library(vemo, lib.loc = commandArgs(TRUE)[[1]])
