@@ -15,7 +15,6 @@ namespace {
 // user interrupt between chunks of the key leaves the handle as it was.
 void seed_key_interruptibly(MtState* state, const uint32_t* key, int32_t length) {
   MtState* scratch = reinterpret_cast<MtState*>(R_alloc(1, sizeof(MtState)));
-  *scratch = *state;
   MtKeyMix mix;
   mt_seed_key_start(scratch, &mix, length);
   while (mt_seed_key_mix(scratch, &mix, key, length, VEMO_CHUNK) > 0) R_CheckUserInterrupt();
