@@ -15,7 +15,8 @@
 # 20 chunks' worth of its own measured time per element, at least 0.25 s, but
 # never more than half the time the call has left to run. A routine that
 # never checks only stops at the end, so it still fails.
-# A miss is retried once (a signal can land during a pause of the machine).
+# A miss is retried once (a signal can land during a pause of the machine),
+# and a signal that came only after the call had ended is aimed earlier.
 # This is a timing check, so it is a script and not part of the test suite.
 # The last line is "N passed, N failed".
 set -u -o pipefail
@@ -76,14 +77,19 @@ interrupt_after <- function(run, delay) {
   }, interrupt = function(e) "interrupted")
   ended <- as.numeric(Sys.time())
   # A call that did not stop leaves the interrupt pending, to be raised at
-  # some later point; the helper may still be writing its stamp.
+  # some later point; the helper may still be writing its stamp, and sends
+  # the signal just after it.
   settle <- function() {
-    for (i in 1:100) {
-      Sys.sleep(0.05)
+    for (i in 1:200) {
       if (file.exists(stamp) && length(readLines(stamp, warn = FALSE)) == 1L) break
+      Sys.sleep(0.05)
     }
+    Sys.sleep(0.3)
   }
-  tryCatch(settle(), interrupt = function(e) settle())
+  repeat if (tryCatch({
+    settle()
+    TRUE
+  }, interrupt = function(e) FALSE)) break
   signalled <- as.numeric(readLines(stamp, warn = FALSE))
   list(outcome = outcome, latency = ended - signalled, kept = identical(before, mt_state()))
 }
@@ -107,19 +113,26 @@ check <- function(name) {
   per_chunk <- full / n * case$chunk
   # Early and past the middle, so that a later phase without checks shows too.
   for (point in c(0.1, 0.6)) {
-    allowed <- min(max(0.25, 20 * per_chunk), (1 - point) * full / 2)
-    for (attempt in 1:2) {
+    misses <- 0
+    for (attempt in 1:5) {
+      allowed <- min(max(0.25, 20 * per_chunk), (1 - point) * full / 2)
       got <- interrupt_after(run, max(0.05, point * full))
       after <- tryCatch(length(call("ffi_mt_random", mt, 3)) == 3L &&
                           length(call("ffi_pcg64_random", pcg, 3)) == 3L, error = function(e) FALSE)
       ok <- got$outcome == "interrupted" && got$latency <= allowed && after &&
         (got$kept || !case$keeps_state)
-      cat(sprintf("%-26s %s: %.0f values take %.2f s (%.1f ms a chunk); signal at %.1f; %s %.3f s after it (allowed %.3f s); handle %s%s\n",
-                  name, if (ok) "ok" else if (attempt == 1) "miss" else "FAIL", n, full, 1000 * per_chunk,
-                  point, got$outcome, got$latency, allowed, if (after) "still works" else "broken",
-                  if (case$keeps_state) if (got$kept) "; state unchanged" else "; STATE CHANGED" else ""))
+      # On a busy machine a call can end before the signal: that says
+      # nothing about the routine, so aim earlier and try again.
+      early <- got$outcome == "completed" && got$latency < 0
+      if (!ok && !early) misses <- misses + 1
+      verdict <- if (ok) "ok" else if (early) "signal too late" else if (misses == 1) "miss" else "FAIL"
+      cat(sprintf("%-26s %s: %.0f values take %.2f s (%.1f ms a chunk); signal at %.2f; %s %.3f s after it (allowed %.3f s); handle %s%s\n",
+                  name, verdict, n, full, 1000 * per_chunk, point, got$outcome, got$latency, allowed,
+                  if (after) "still works" else "broken",
+                  if (case$keeps_state) if (got$kept) "; state unchanged" else "; state changed" else ""))
       gc(FALSE)
-      if (ok) break
+      if (ok || misses == 2) break
+      if (early) point <- point * 0.7
     }
     if (!ok) break
   }
