@@ -1,6 +1,7 @@
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
 
+#include "host/anchor.h"
 #include "host/handles.h"
 #include "host/routines.h"
 
@@ -27,10 +28,17 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_seed, 2),
     CALLDEF(ffi_pcg64_random, 2),
     CALLDEF(ffi_pcg64_integers, 4),
+    CALLDEF(ffi_mt_copy, 1),
+    CALLDEF(ffi_mt_anchor, 1),
+    CALLDEF(ffi_pcg64_getstate, 1),
+    CALLDEF(ffi_pcg64_setstate, 5),
+    CALLDEF(ffi_pcg64_copy, 1),
+    CALLDEF(ffi_pcg64_anchor, 1),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {
   handles_init();
+  anchor_init(dll);
   R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
 }

@@ -23,6 +23,12 @@ SEXP ffi_pcg64_new();
 SEXP ffi_pcg64_seed(SEXP ptr, SEXP seed);
 SEXP ffi_pcg64_random(SEXP ptr, SEXP n);
 SEXP ffi_pcg64_integers(SEXP ptr, SEXP low, SEXP high, SEXP size);
+SEXP ffi_mt_copy(SEXP ptr);
+SEXP ffi_mt_anchor(SEXP ptr);
+SEXP ffi_pcg64_getstate(SEXP ptr);
+SEXP ffi_pcg64_setstate(SEXP ptr, SEXP state, SEXP increment, SEXP has_spare, SEXP spare);
+SEXP ffi_pcg64_copy(SEXP ptr);
+SEXP ffi_pcg64_anchor(SEXP ptr);
 }
 
 #endif
