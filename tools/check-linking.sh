@@ -5,7 +5,7 @@
 # the consumer package tests/linking/vemoconsumer (LinkingTo: vemo) against
 # that install, and runs the consumer's tests. Exits non-zero on any failure;
 # the last line is "N passed, N failed".
-set -u
+set -u -o pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,12 +17,7 @@ find "$work/consumer" \( -name '*.o' -o -name '*.so' \) -delete
 mkdir -p "$work/lib"
 
 for pkg in vemo consumer; do
-  if ! R CMD INSTALL --preclean --no-multiarch --library="$work/lib" "$work/$pkg" > "$work/$pkg.log" 2>&1; then
-    cat "$work/$pkg.log"
-    echo "FAIL: $pkg does not install"
-    echo "0 passed, 1 failed"
-    exit 1
-  fi
+  install_package "$work/$pkg" "$work/lib" "$work/$pkg.log" || exit 1
 done
 grep -- ' -c .*consumer\.cpp' "$work/consumer.log"
 
