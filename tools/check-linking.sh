@@ -3,7 +3,8 @@
 #   bash tools/check-linking.sh
 # Installs the package from a copy of the tree into a private library, then
 # the consumer package tests/linking/vemoconsumer (LinkingTo: vemo) against
-# that install, and runs the consumer's tests. Exits non-zero on any failure;
+# that install, with compiler warnings on (any warning fails), and runs the
+# consumer's tests. Exits non-zero on any failure;
 # the last line is "N passed, N failed".
 set -u -o pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,10 +17,18 @@ cp -r "$root/tests/linking/vemoconsumer" "$work/consumer"
 find "$work/consumer" \( -name '*.o' -o -name '*.so' \) -delete
 mkdir -p "$work/lib"
 
-for pkg in vemo consumer; do
-  install_package "$work/$pkg" "$work/lib" "$work/$pkg.log" || exit 1
-done
+install_package "$work/vemo" "$work/lib" "$work/vemo.log" || exit 1
+# The consumer is built with warnings on: the public headers must compile
+# without one in a package of the strictest standard they claim (C++11).
+printf 'CXXFLAGS += -Wall -Wextra\nCXX11FLAGS += -Wall -Wextra\n' > "$work/Makevars"
+install_package "$work/consumer" "$work/lib" "$work/consumer.log" "$work/Makevars" || exit 1
 grep -- ' -c .*consumer\.cpp' "$work/consumer.log"
+if grep -q 'warning:' "$work/consumer.log"; then
+  grep -A 4 'warning:' "$work/consumer.log" | head -n 60
+  echo "FAIL: compiler warnings in the consumer package"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
 
 VEMO_LIB="$work/lib" VEMO_TESTS="$work/consumer/tests/testthat" Rscript -e '
   lib <- Sys.getenv("VEMO_LIB")

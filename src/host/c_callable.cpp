@@ -23,12 +23,17 @@ void* pcg64_record(SEXP g) { return handle_pcg64(handle_of(g)); }
 
 int api_version() { return VEMO_API_VERSION; }
 
-void register_one(const char* name, DL_FUNC fn) { R_RegisterCCallable("vemo", name, fn); }
+// Through void (*)(), the generic function pointer type, so that no compiler
+// warns about the cast between function types; callers cast back.
+template <class Fn>
+void register_one(const char* name, Fn* fn) {
+  R_RegisterCCallable("vemo", name, reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)()>(fn)));
+}
 
 }  // namespace
 
 void c_callables_register() {
-  register_one("vemo_mt_record", reinterpret_cast<DL_FUNC>(&mt_record));
-  register_one("vemo_pcg64_record", reinterpret_cast<DL_FUNC>(&pcg64_record));
-  register_one("vemo_api_version", reinterpret_cast<DL_FUNC>(&api_version));
+  register_one("vemo_mt_record", &mt_record);
+  register_one("vemo_pcg64_record", &pcg64_record);
+  register_one("vemo_api_version", &api_version);
 }

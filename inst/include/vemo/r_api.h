@@ -45,18 +45,25 @@ namespace detail {
 
 typedef void* (*RecordFn)(SEXP);
 
+// vemo's function `name`, cast back to its type through void (*)(), the
+// generic function pointer type, so that no compiler warns about the cast.
+template <class Fn>
+inline Fn callable(const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(R_GetCCallable("vemo", name)));
+}
+
 // The lookup runs once per function; a plain pointer rather than an
 // initialised static, since R_GetCCallable() raises an R error when vemo is
 // not loaded, and that jump must not leave a static half-initialised.
 inline void* mt_record_via_vemo(SEXP g) {
   static RecordFn fn = nullptr;
-  if (fn == nullptr) fn = reinterpret_cast<RecordFn>(R_GetCCallable("vemo", "vemo_mt_record"));
+  if (fn == nullptr) fn = callable<RecordFn>("vemo_mt_record");
   return fn(g);
 }
 
 inline void* pcg64_record_via_vemo(SEXP g) {
   static RecordFn fn = nullptr;
-  if (fn == nullptr) fn = reinterpret_cast<RecordFn>(R_GetCCallable("vemo", "vemo_pcg64_record"));
+  if (fn == nullptr) fn = callable<RecordFn>("vemo_pcg64_record");
   return fn(g);
 }
 
@@ -67,7 +74,7 @@ inline void* pcg64_record_via_vemo(SEXP g) {
 inline int api_version() {
   typedef int (*VersionFn)();
   static VersionFn fn = nullptr;
-  if (fn == nullptr) fn = reinterpret_cast<VersionFn>(R_GetCCallable("vemo", "vemo_api_version"));
+  if (fn == nullptr) fn = detail::callable<VersionFn>("vemo_api_version");
   return fn();
 }
 

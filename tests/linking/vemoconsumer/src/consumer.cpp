@@ -231,16 +231,20 @@ SEXP consumer_std_shuffle(SEXP n, SEXP seed) {
 
 }  // extern "C"
 
+// Through void (*)(), the generic function pointer type, so that no compiler
+// warns about the cast between function types.
+#define CALLDEF(name, n) {#name, reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)()>(&name)), n}
+
 static const R_CallMethodDef call_routines[] = {
-    {"consumer_api_version", reinterpret_cast<DL_FUNC>(&consumer_api_version), 0},
-    {"consumer_mt_program", reinterpret_cast<DL_FUNC>(&consumer_mt_program), 6},
-    {"consumer_mt_shuffle", reinterpret_cast<DL_FUNC>(&consumer_mt_shuffle), 4},
-    {"consumer_mt_doubles", reinterpret_cast<DL_FUNC>(&consumer_mt_doubles), 2},
-    {"consumer_mt_record_ok", reinterpret_cast<DL_FUNC>(&consumer_mt_record_ok), 1},
-    {"consumer_pcg64_program", reinterpret_cast<DL_FUNC>(&consumer_pcg64_program), 5},
-    {"consumer_pcg64_doubles", reinterpret_cast<DL_FUNC>(&consumer_pcg64_doubles), 2},
-    {"consumer_pcg64_record_ok", reinterpret_cast<DL_FUNC>(&consumer_pcg64_record_ok), 1},
-    {"consumer_std_shuffle", reinterpret_cast<DL_FUNC>(&consumer_std_shuffle), 2},
+    CALLDEF(consumer_api_version, 0),
+    CALLDEF(consumer_mt_program, 6),
+    CALLDEF(consumer_mt_shuffle, 4),
+    CALLDEF(consumer_mt_doubles, 2),
+    CALLDEF(consumer_mt_record_ok, 1),
+    CALLDEF(consumer_pcg64_program, 5),
+    CALLDEF(consumer_pcg64_doubles, 2),
+    CALLDEF(consumer_pcg64_record_ok, 1),
+    CALLDEF(consumer_std_shuffle, 2),
     {nullptr, nullptr, 0}};
 
 extern "C" void R_init_vemoconsumer(DllInfo* dll) {
