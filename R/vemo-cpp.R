@@ -15,14 +15,18 @@
 #'   class `vemo::mt19937`. Seedings: `seed_default()`, `seed_words()`,
 #'   `seed_bytes()` (as [mt_seed()] with a raw vector or a string's UTF-8
 #'   bytes) and `seed_uint32()`. Draws, named as the R functions: `random()`,
-#'   `uint32()`, `getrandbits(bits)` (up to 64 bits), `randbelow(n)`,
-#'   `randint(low, high)`, `gauss(mu, sigma)`, `randn(mean, sd)` (the polar
-#'   method; both normals share the record's one cache) and
-#'   `shuffle(first, last)` (as [mt_shuffle()]).
+#'   `uniform(min, max)`, `exponential(rate)`, `uint32()`, `getrandbits(bits)`
+#'   (up to 64 bits), `randbelow(n)`, `randint(low, high)`,
+#'   `gauss(mu, sigma)`, `randn(mean, sd)` (the polar method; both normals
+#'   share the record's one cache) and `shuffle(first, last)` (as
+#'   [mt_shuffle()]).
 #' * `<vemo/pcg64.h>`: `vemo::Pcg64State`, its free functions and the engine
 #'   class `vemo::pcg64` (seeded with 42 unless given a seed): `seed(s)`,
-#'   `random()`, `integers(low, high)` (as [pcg64_integers()], sharing the
-#'   pending half-word), `next64()` and `next32()`.
+#'   `seed_words(entropy, n, key, n_key)` (a seed's and a spawn key's 32-bit
+#'   words), `advance(delta)` and `jump(jumps)` (128-bit `vemo::U128`
+#'   distances), `random()`, `uniform(min, max)`, `integers(low, high)` (as
+#'   [pcg64_integers()], sharing the pending half-word), `next64()` and
+#'   `next32()`.
 #' * `<vemo/sha512.h>`: `vemo::sha512_digest()`, used by byte seeds.
 #' * `VEMO_API_VERSION`: the version of this interface, a macro.
 #'

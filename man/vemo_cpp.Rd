@@ -21,14 +21,18 @@ header, throw no exceptions and keep no global state.
 class \code{vemo::mt19937}. Seedings: \code{seed_default()}, \code{seed_words()},
 \code{seed_bytes()} (as \code{\link[=mt_seed]{mt_seed()}} with a raw vector or a string's UTF-8
 bytes) and \code{seed_uint32()}. Draws, named as the R functions: \code{random()},
-\code{uint32()}, \code{getrandbits(bits)} (up to 64 bits), \code{randbelow(n)},
-\code{randint(low, high)}, \code{gauss(mu, sigma)}, \code{randn(mean, sd)} (the polar
-method; both normals share the record's one cache) and
-\code{shuffle(first, last)} (as \code{\link[=mt_shuffle]{mt_shuffle()}}).
+\code{uniform(min, max)}, \code{exponential(rate)}, \code{uint32()}, \code{getrandbits(bits)}
+(up to 64 bits), \code{randbelow(n)}, \code{randint(low, high)},
+\code{gauss(mu, sigma)}, \code{randn(mean, sd)} (the polar method; both normals
+share the record's one cache) and \code{shuffle(first, last)} (as
+\code{\link[=mt_shuffle]{mt_shuffle()}}).
 \item \verb{<vemo/pcg64.h>}: \code{vemo::Pcg64State}, its free functions and the engine
 class \code{vemo::pcg64} (seeded with 42 unless given a seed): \code{seed(s)},
-\code{random()}, \code{integers(low, high)} (as \code{\link[=pcg64_integers]{pcg64_integers()}}, sharing the
-pending half-word), \code{next64()} and \code{next32()}.
+\code{seed_words(entropy, n, key, n_key)} (a seed's and a spawn key's 32-bit
+words), \code{advance(delta)} and \code{jump(jumps)} (128-bit \code{vemo::U128}
+distances), \code{random()}, \code{uniform(min, max)}, \code{integers(low, high)} (as
+\code{\link[=pcg64_integers]{pcg64_integers()}}, sharing the pending half-word), \code{next64()} and
+\code{next32()}.
 \item \verb{<vemo/sha512.h>}: \code{vemo::sha512_digest()}, used by byte seeds.
 \item \code{VEMO_API_VERSION}: the version of this interface, a macro.
 }
