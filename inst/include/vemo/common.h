@@ -2,6 +2,7 @@
 #ifndef VEMO_COMMON_H
 #define VEMO_COMMON_H
 
+#include <cmath>
 #include <cstdint>
 
 // The version of vemo's C++ interface. It goes up by one whenever a public
@@ -41,6 +42,20 @@ inline double rounded(double v) {
 }
 
 }  // namespace detail
+
+// A uniform double u in [0, 1) moved to the range from min to max:
+// min + (max - min) * u, subtract, multiply, add, each rounded on its own.
+// max < min is allowed. Both generators' uniform() draws use it.
+inline double uniform_from(double u, double min, double max) {
+  return min + detail::rounded((max - min) * u);
+}
+
+// A uniform double u in [0, 1) turned into an exponential deviate:
+// -log(1 - u) / rate, rate > 0. No product feeds a sum here, and the
+// division stays a division (multiplying by 1 / rate would round
+// differently).
+inline double exponential_from(double u, double rate) { return -std::log(1.0 - u) / rate; }
+
 }  // namespace vemo
 
 #endif

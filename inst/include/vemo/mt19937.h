@@ -282,17 +282,14 @@ inline double mt_next_double(MtState* state) {
   return detail::mt_double_from((pair & 0xFFFFFFFFu) >> 5, pair >> 38);
 }
 
-// As mt_uniform() in R: min + (max - min) * u for a double u as above, each
-// operation rounded on its own. max < min is allowed.
+// As mt_uniform() in R: min + (max - min) * u, each step rounded.
 inline double mt_uniform(MtState* state, double min, double max) {
-  return min + detail::rounded((max - min) * mt_next_double(state));
+  return uniform_from(mt_next_double(state), min, max);
 }
 
-// As mt_exponential() in R: -log(1 - u) / rate, rate > 0. No product feeds a
-// sum here, and the division stays a division (multiplying by 1 / rate
-// would round differently).
+// As mt_exponential() in R: -log(1 - u) / rate, rate > 0.
 inline double mt_exponential(MtState* state, double rate) {
-  return -std::log(1.0 - mt_next_double(state)) / rate;
+  return exponential_from(mt_next_double(state), rate);
 }
 
 // ---------------------------------------------------------------------------

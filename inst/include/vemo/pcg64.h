@@ -121,10 +121,9 @@ inline double pcg64_next_double(Pcg64State* state) {
   return static_cast<double>(pcg64_next64(state) >> 11) * (1.0 / 9007199254740992.0);
 }
 
-// As pcg64_uniform() in R: min + (max - min) * u for a double u as above,
-// each operation rounded on its own. max < min is allowed.
+// As pcg64_uniform() in R: min + (max - min) * u, each step rounded.
 inline double pcg64_uniform(Pcg64State* state, double min, double max) {
-  return min + detail::rounded((max - min) * pcg64_next_double(state));
+  return uniform_from(pcg64_next_double(state), min, max);
 }
 
 // As pcg64_integers() in R, for one value: an integer in [low, high) by
