@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "pcg64/pcg64_core.h"
+#include "pcg64/pcg64_u128.h"
 
 // Not on Windows: GCC there cannot align the stack for spilled AVX registers.
 #if defined(VEMO_PCG64_HAS_INT128) && defined(__x86_64__) && \
@@ -20,28 +21,9 @@
 
 namespace {
 
-struct U128 {
-  uint64_t hi;
-  uint64_t lo;
-};
+inline U128 mul_add(U128 x, U128 m, U128 c) { return u128_mul_add(x, m, c); }
 
-// x * m + c (mod 2^128), on the same two paths as pcg64_step.
-inline U128 mul_add(U128 x, U128 m, U128 c) {
-#ifdef VEMO_PCG64_HAS_INT128
-  __extension__ typedef unsigned __int128 u128;
-  u128 r = ((static_cast<u128>(x.hi) << 64) | x.lo) * ((static_cast<u128>(m.hi) << 64) | m.lo) +
-           ((static_cast<u128>(c.hi) << 64) | c.lo);
-  return {static_cast<uint64_t>(r >> 64), static_cast<uint64_t>(r)};
-#else
-  uint64_t lo = x.lo * m.lo;
-  uint64_t hi = pcg64_mulhi_portable(x.lo, m.lo) + x.hi * m.lo + x.lo * m.hi + c.hi;
-  uint64_t new_lo = lo + c.lo;
-  hi += new_lo < lo;
-  return {hi, new_lo};
-#endif
-}
-
-const U128 MULT{PCG64_MULT_HI, PCG64_MULT_LO};
+const U128 MULT = PCG64_MULT;
 
 // L steps as one affine map: state * jump.mult + jump.inc.
 struct Jump {
