@@ -58,6 +58,7 @@ Other MT19937 generator:
 \code{\link{mt19937}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_getrandbits_words}()},
+\code{\link{mt_jump}()},
 \code{\link{mt_permutation}()},
 \code{\link{mt_randbelow}()},
 \code{\link{mt_randint}()},

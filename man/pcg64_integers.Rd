@@ -36,8 +36,11 @@ pcg64_integers(g, -2000000000, 2000000000, 3)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{pcg64_advance}()},
+\code{\link{pcg64_entropy}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},
+\code{\link{pcg64_spawn}()},
 \code{\link{pcg64}()}
 }
 \concept{PCG64 generator}

@@ -24,8 +24,11 @@ pcg64_random(g, 3)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{pcg64_advance}()},
+\code{\link{pcg64_entropy}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_seed}()},
+\code{\link{pcg64_spawn}()},
 \code{\link{pcg64}()}
 }
 \concept{PCG64 generator}

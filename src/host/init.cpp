@@ -25,6 +25,11 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_seed, 2),
     CALLDEF(ffi_pcg64_random, 2),
     CALLDEF(ffi_pcg64_integers, 4),
+    CALLDEF(ffi_pcg64_seed_words, 3),
+    CALLDEF(ffi_pcg64_advance, 2),
+    CALLDEF(ffi_pcg64_jump, 2),
+    CALLDEF(ffi_pcg64_entropy, 0),
+    CALLDEF(ffi_mt_jump, 2),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

@@ -23,6 +23,11 @@ SEXP ffi_pcg64_new();
 SEXP ffi_pcg64_seed(SEXP ptr, SEXP seed);
 SEXP ffi_pcg64_random(SEXP ptr, SEXP n);
 SEXP ffi_pcg64_integers(SEXP ptr, SEXP low, SEXP high, SEXP size);
+SEXP ffi_pcg64_seed_words(SEXP ptr, SEXP entropy, SEXP spawn_key);
+SEXP ffi_pcg64_advance(SEXP ptr, SEXP delta);
+SEXP ffi_pcg64_jump(SEXP ptr, SEXP jumps);
+SEXP ffi_pcg64_entropy();
+SEXP ffi_mt_jump(SEXP ptr, SEXP jumps);
 }
 
 #endif
