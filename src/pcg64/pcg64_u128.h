@@ -28,6 +28,6 @@ inline U128 u128_mul_add(U128 x, U128 m, U128 c) {
 #endif
 }
 
-constexpr U128 PCG64_MULT{PCG64_MULT_HI, PCG64_MULT_LO};
+inline constexpr U128 PCG64_MULT{PCG64_MULT_HI, PCG64_MULT_LO};
 
 #endif
