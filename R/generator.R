@@ -2,8 +2,9 @@
 # external pointer, which R shares rather than copies, so it is wrapped instead
 # of being given attributes of its own.
 
-new_generator <- function(handle, class) {
-  structure(list(handle = handle), class = c(class, "vemo_generator"))
+# Further fields (`...`) follow the handle, which stays first.
+new_generator <- function(handle, class, ...) {
+  `class<-`(list(handle = handle, ...), c(class, "vemo_generator"))
 }
 
 generator_handle <- function(g) .subset2(g, 1L)

@@ -126,28 +126,23 @@ negate_words <- function(words) {
 # many children it has spawned since. An environment: spawning updates it in
 # place, as it does the native state.
 new_seed_material <- function(entropy, spawn_key) {
-  material <- new.env(parent = emptyenv())
-  material$entropy <- entropy
-  material$spawn_key <- spawn_key
-  material$children <- 0
-  material
+  list2env(list(entropy = entropy, spawn_key = spawn_key, children = 0), parent = emptyenv())
 }
 
-seed_material <- function(g) {
-  if ("seeds" %in% names(g)) .subset2(g, "seeds") else NULL
+# A generator object for a handle seeded with these words.
+new_pcg64_object <- function(handle, entropy, spawn_key) {
+  new_generator(handle, "vemo_pcg64", seeds = new_seed_material(entropy, spawn_key))
 }
 
-# Seeds the handle and records what it was seeded with.
+seed_material <- function(g) .subset2(g, "seeds")
+
+# Seeds the generator and replaces what it remembers of its seed.
 seed_pcg64 <- function(g, entropy, spawn_key) {
   .Call(ffi_pcg64_seed_words, generator_handle(g), entropy, spawn_key)
   material <- seed_material(g)
-  if (is.null(material)) {
-    g[["seeds"]] <- new_seed_material(entropy, spawn_key)
-  } else {
-    material$entropy <- entropy
-    material$spawn_key <- spawn_key
-    material$children <- 0
-  }
+  material$entropy <- entropy
+  material$spawn_key <- spawn_key
+  material$children <- 0
   g
 }
 
@@ -243,10 +238,13 @@ pcg64_spawn <- function(g, n) {
   }
   entropy <- material$entropy
   key <- material$spawn_key
-  children <- lapply(first + seq_len(n) - 1, function(i) {
-    child <- new_generator(.Call(ffi_pcg64_new), "vemo_pcg64")
-    seed_pcg64(child, entropy, c(key, i))
-  })
+  children <- vector("list", n)
+  for (i in seq_len(n)) {
+    child_key <- c(key, first + i - 1)
+    handle <- .Call(ffi_pcg64_new)
+    .Call(ffi_pcg64_seed_words, handle, entropy, child_key)
+    children[[i]] <- new_pcg64_object(handle, entropy, child_key)
+  }
   material$children <- first + n
   children
 }

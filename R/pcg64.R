@@ -26,8 +26,9 @@
 pcg64 <- function(seed = 42, spawn_key = NULL) {
   entropy <- check_pcg64_seed(seed)
   key <- check_pcg64_seed(spawn_key, "spawn_key")
-  g <- new_generator(.Call(ffi_pcg64_new), "vemo_pcg64")
-  seed_pcg64(g, entropy, key)
+  handle <- .Call(ffi_pcg64_new)
+  .Call(ffi_pcg64_seed_words, handle, entropy, key)
+  new_pcg64_object(handle, entropy, key)
 }
 
 # Settles the usual case itself, as check_mt() does: it runs on every draw.

@@ -30,6 +30,9 @@ returns_integers <- function(count_arg) {
       identical(length(value), coerced_count(args[[count_arg]]))
   }
 }
+returns_hex128 <- function(value, args) {
+  is.character(value) && length(value) == 1L && grepl("^0x[0-9a-f]{32}$", value)
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -97,6 +100,20 @@ routine_table <- list(
   ffi_pcg64_integers = list(kind = "pcg64", returns = returns_integers(3L), valid = list(
     list(0L, 10L, 5L), list(-5, 5, 9), list(0L, 1610612736L, 13L),
     list(-2000000000L, 2000000000L, 13L), list(7L, 8L, 3L)
+  )),
+  ffi_pcg64_seed_words = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(c(1, 2, 3), double()), list(42, 0), list(c(0, 256), c(4294967295, 7)),
+    list(as.double(seq_len(2000)), as.double(seq_len(300)))
+  )),
+  ffi_pcg64_advance = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(5), list(-1L), list(2^100), list(c(1, 2, 3, 4294967295))
+  )),
+  ffi_pcg64_jump = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(1), list(-3), list(c(0, 0, 0, 1))
+  )),
+  ffi_pcg64_entropy = list(kind = "none", returns = returns_hex128, valid = list(list())),
+  ffi_mt_jump = list(kind = "mt", returns = returns_null, valid = list(
+    list(1), list(0L), list(2L)
   ))
 )
 
