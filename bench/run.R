@@ -38,6 +38,11 @@ bench_child <- function(lib, out, iterations, passes) {
   env$g <- mt19937()
   env$p <- tryCatch(.Call(ns$ffi_pcg64_new), error = function(e) NULL)
   env$pg <- tryCatch(pcg64(), error = function(e) NULL)
+  # A 128-bit distance: the jump constant, as words (least significant first)
+  # for the routine, and as a number and a string for the R API.
+  env$d128 <- c(0x5CEDC835, 0xF39CC060, 0x7F4A7C15, 0x9E3779B9)
+  env$d128_number <- 2^127 + 2^90
+  env$d128_string <- "0x9E3779B97F4A7C15F39CC0605CEDC835"
 
   vector_cases <- list(
     c("ffi_mt_random(h, n)", ".Call(ffi_mt_random, h, n)"),
@@ -66,7 +71,16 @@ bench_child <- function(lib, out, iterations, passes) {
     c("mt_gauss(g)", "mt_gauss(g)"),
     c("pcg64_random(pg)", "pcg64_random(pg)"),
     c("runif(1)", "runif(1)"),
-    c("rnorm(1)", "rnorm(1)")
+    c("rnorm(1)", "rnorm(1)"),
+    c(".Call ffi_pcg64_advance(p, 128-bit)", ".Call(ffi_pcg64_advance, p, d128)"),
+    c("pcg64_advance(pg, 2^127 + 2^90)", "pcg64_advance(pg, d128_number)"),
+    c("pcg64_advance(pg, 128-bit string)", "pcg64_advance(pg, d128_string)"),
+    c("pcg64_jump(pg)", "pcg64_jump(pg)")
+  )
+  # Slow cases, fewer iterations.
+  slow_cases <- list(
+    c("mt_jump(g)", "mt_jump(g)"),
+    c("pcg64_spawn(pg, 1000)", "pcg64_spawn(pg, 1000)")
   )
 
   time_case <- function(case, per, iterations) {
@@ -88,7 +102,8 @@ bench_child <- function(lib, out, iterations, passes) {
     vectors <- do.call(rbind, lapply(vector_cases, time_case, per = N, iterations = iterations))
     scalars <- do.call(rbind, lapply(scalar_cases, time_case, per = 1,
                                      iterations = 50 * iterations))
-    list(vectors = vectors, scalars = scalars)
+    slow <- do.call(rbind, lapply(slow_cases, time_case, per = 1, iterations = iterations))
+    list(vectors = vectors, scalars = scalars, slow = slow)
   })
   # The slow SHA-512 case once per child, with its own runs.
   results[[1]]$sha <- sha512_case(env, max(3L, iterations %/% 5L))
@@ -217,6 +232,7 @@ report <- function(warm, cold, iterations, runs) {
                 "vectors", warm, cold, scalar = FALSE)
   print_section("Scalar draws: time per call", "ns/call", "scalars", warm, cold, scalar = TRUE)
   cat(" (R records scalar results in pages of small vectors, not one by one.)\n")
+  print_section("Jumps and spawning: time per call", "ns/call", "slow", warm, cold, scalar = TRUE)
 
   sha <- function(rounds, field) {
     v <- unlist(lapply(rounds, function(r) r$sha[[field]]))
@@ -233,6 +249,7 @@ report <- function(warm, cold, iterations, runs) {
 
   v <- stats::setNames(best_of(warm, "vectors"), warm[[1]]$vectors$label)
   s <- stats::setNames(best_of(warm, "scalars"), warm[[1]]$scalars$label)
+  sl <- stats::setNames(best_of(warm, "slow"), warm[[1]]$slow$label)
   floor_dbl <- v[["rep.int(0.5, n)  [floor, double]"]]
   floor_int <- v[["rep.int(1L, n)   [floor, integer]"]]
   goals <- list(
@@ -247,7 +264,12 @@ report <- function(warm, cold, iterations, runs) {
          v[["ffi_mt_shuffle_perm(h, n)"]] / v[["sample.int(n)"]], 0.25),
     list("mt_uint32(g) / runif(1), per call", s[["mt_uint32(g)"]] / s[["runif(1)"]], 1),
     list("mt_random(g) / runif(1), per call", s[["mt_random(g)"]] / s[["runif(1)"]], 1),
-    list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5)
+    list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5),
+    list("ffi_pcg64_advance, 128-bit / 1 us", s[[".Call ffi_pcg64_advance(p, 128-bit)"]] / 1e3, 1),
+    list("pcg64_advance(g, 128-bit number) / runif(1)",
+         s[["pcg64_advance(pg, 2^127 + 2^90)"]] / s[["runif(1)"]], 3),
+    list("mt_jump(g) / 3 ms", sl[["mt_jump(g)"]] / 3e6, 1),
+    list("pcg64_spawn(g, 1000) / 5 ms", sl[["pcg64_spawn(pg, 1000)"]] / 5e6, 1)
   )
   cat("\nGoals (warm allocator)\n")
   ratio <- vapply(goals, `[[`, 0, 2)
