@@ -137,29 +137,14 @@ struct Avx512Ops {
                                                          reinterpret_cast<__m512i>(hi >> 58)));
   }
 
-  // Halves are the 64-bit outputs stored as they are: x86 is little-endian,
-  // so each low half comes first.
-  template <Kind K, class T>
-  static VEMO_AVX512_INLINE void put(T* out, std::size_t i, vec x) {
-    if constexpr (K == NEXT64) {
-      std::memcpy(out + i, &x, sizeof x);
-    } else if constexpr (K == DOUBLES) {
-      const __m512d d = _mm512_cvtepi64_pd(reinterpret_cast<__m512i>(x >> 11));
-      _mm512_storeu_pd(out + i, _mm512_mul_pd(d, _mm512_set1_pd(1.0 / 9007199254740992.0)));
-    } else {
-      std::memcpy(out + 2 * i, &x, sizeof x);
-    }
+  static VEMO_AVX512_INLINE void store_doubles(double* out, vec x) {
+    const __m512d d = _mm512_cvtepi64_pd(reinterpret_cast<__m512i>(x >> 11));
+    _mm512_storeu_pd(out, _mm512_mul_pd(d, _mm512_set1_pd(1.0 / 9007199254740992.0)));
   }
 
-  // The products of the even and odd halves: leftovers in the low words,
-  // results in the high words.
-  static VEMO_AVX512_INLINE unsigned lemire(const uint32_t* h, uint32_t range, uint32_t low,
-                                            int32_t* out) {
-    const vec range64 = vec{} + range;
-    vec x;
-    std::memcpy(&x, h, sizeof x);
-    const vec even = mul32(x, range64);
-    const vec odd = mul32(x >> 32, range64);
+  // Leftovers in the low words of the products, results in the high words.
+  static VEMO_AVX512_INLINE unsigned lemire_words(vec even, vec odd, uint32_t range, uint32_t low,
+                                                  int32_t* out) {
     const __mmask16 odd_words = 0xAAAA;
     const __m512i leftover = _mm512_mask_blend_epi32(odd_words, reinterpret_cast<__m512i>(even),
                                                      reinterpret_cast<__m512i>(odd << 32));
@@ -205,26 +190,14 @@ struct Avx2Ops {
     return _mm256_mul_pd(whole, _mm256_set1_pd(1.0 / 9007199254740992.0));
   }
 
-  template <Kind K, class T>
-  static VEMO_AVX2_INLINE void put(T* out, std::size_t i, vec x) {
-    if constexpr (K == NEXT64) {
-      std::memcpy(out + i, &x, sizeof x);
-    } else if constexpr (K == DOUBLES) {
-      _mm256_storeu_pd(out + i, unit_double(x));
-    } else {
-      std::memcpy(out + 2 * i, &x, sizeof x);
-    }
+  static VEMO_AVX2_INLINE void store_doubles(double* out, vec x) {
+    _mm256_storeu_pd(out, unit_double(x));
   }
 
-  // As Avx512Ops::lemire. AVX2 compares only signed words, so both sides
-  // have their top bit flipped first.
-  static VEMO_AVX2_INLINE unsigned lemire(const uint32_t* h, uint32_t range, uint32_t low,
-                                          int32_t* out) {
-    const vec range64 = vec{} + range;
-    vec x;
-    std::memcpy(&x, h, sizeof x);
-    const vec even = mul32(x, range64);
-    const vec odd = mul32(x >> 32, range64);
+  // As Avx512Ops::lemire_words. AVX2 compares only signed words, so both
+  // sides have their top bit flipped first.
+  static VEMO_AVX2_INLINE unsigned lemire_words(vec even, vec odd, uint32_t range, uint32_t low,
+                                                int32_t* out) {
     const __m256i leftover = _mm256_blend_epi32(reinterpret_cast<__m256i>(even),
                                                 reinterpret_cast<__m256i>(odd << 32), 0xAA);
     const __m256i offset = _mm256_blend_epi32(reinterpret_cast<__m256i>(even >> 32),

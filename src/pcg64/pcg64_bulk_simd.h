@@ -5,10 +5,11 @@
 //   vec                  the vector of 64-bit lanes; Ops::LANES of them
 //   mul32(a, b)          full 64-bit products of the low 32 bits of each lane
 //   output(hi, lo)       XSL-RR of each lane's state
-//   put<K>(out, i, x)    outputs i .. i + LANES - 1, as K wants them
-//   lemire(h, range, low, out) -> the mask of the draws h[0 .. 2 * LANES)
-//                        whose leftover is below range; writes low + offset
-//                        for each to out
+//   store_doubles(out, x)  out[0 .. LANES) = (x >> 11) * 2^-53
+//   lemire_words(even, odd, range, low, out) -> for the products of the even
+//                        and odd 32-bit draws with range, the mask of those
+//                        whose low word (leftover) is below range; writes
+//                        low + high word (offset) for each to out
 // The functions are compiled for the width's instruction set alone (its
 // target attribute), since the processor is asked only at run time.
 // No include guard: it is meant to be included more than once.
@@ -46,6 +47,20 @@ VEMO_SIMD_TARGET inline __attribute__((always_inline)) void step(vec* hi, vec* l
   *lo = new_lo;
 }
 
+// Outputs i .. i + LANES - 1. Halves are the 64-bit outputs stored as they
+// are: x86 is little-endian, so each low half comes first.
+template <Kind K, class T>
+VEMO_SIMD_TARGET inline __attribute__((always_inline)) void put_lanes(T* out, std::size_t i,
+                                                                       vec x) {
+  if constexpr (K == NEXT64) {
+    std::memcpy(out + i, &x, sizeof x);
+  } else if constexpr (K == DOUBLES) {
+    Ops::store_doubles(out + i, x);
+  } else {
+    std::memcpy(out + 2 * i, &x, sizeof x);
+  }
+}
+
 // 2 * LANES copies, in two vectors so that one's multiplies overlap the
 // other's; n must be at least 2 * LANES.
 template <Kind K, class T>
@@ -72,8 +87,8 @@ VEMO_SIMD_TARGET void fill(Pcg64State* state, T* out, std::size_t n) {
   // Whole rounds that leave 1 to COPIES outputs, taken from the copies.
   const std::size_t rounds = (n - 1) / COPIES;
   for (std::size_t r = 0; r < rounds; ++r) {
-    Ops::template put<K>(out, COPIES * r, Ops::output(hi0, lo0));
-    Ops::template put<K>(out, COPIES * r + LANES, Ops::output(hi1, lo1));
+    put_lanes<K>(out, COPIES * r, Ops::output(hi0, lo0));
+    put_lanes<K>(out, COPIES * r + LANES, Ops::output(hi1, lo1));
     step(&hi0, &lo0, j);
     step(&hi1, &lo1, j);
   }
@@ -95,9 +110,14 @@ VEMO_SIMD_TARGET void fill(Pcg64State* state, T* out, std::size_t n) {
 VEMO_SIMD_TARGET std::size_t lemire_run(const uint32_t* h, std::size_t run, int32_t* out,
                                         uint32_t low, uint32_t range) {
   constexpr std::size_t DRAWS = 2 * LANES;
+  const vec range64 = vec{} + range;
   std::size_t k = 0;
   for (; run - k >= DRAWS; k += DRAWS) {
-    const unsigned below = Ops::lemire(h + k, range, low, out + k);
+    vec x;
+    std::memcpy(&x, h + k, sizeof x);
+    const vec even = Ops::mul32(x, range64);
+    const vec odd = Ops::mul32(x >> 32, range64);
+    const unsigned below = Ops::lemire_words(even, odd, range, low, out + k);
     if (below != 0) return k + static_cast<std::size_t>(__builtin_ctz(below));
   }
   return k;
