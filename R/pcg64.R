@@ -33,7 +33,8 @@ pcg64 <- function(seed = 42, spawn_key = NULL) {
 
 # Settles the usual case itself, as check_mt() does: it runs on every draw.
 check_pcg64 <- function(g, call = sys.call(-1L)) {
-  if (inherits(g, "vemo_pcg64")) return(.subset2(g, 1L))
+  if (!missing(g) && inherits(g, "vemo_pcg64")) return(.subset2(g, 1L))
+  if (missing(g)) abort_missing("g", call)
   check_generator(g, "vemo_pcg64", "pcg64", call = call)
 }
 
@@ -103,7 +104,9 @@ pcg64_seed <- function(g, seed, spawn_key = NULL) {
 #' g <- pcg64()
 #' pcg64_random(g, 3)
 pcg64_random <- function(g, n = 1L) {
-  .Call(ffi_pcg64_random, check_pcg64(g), if (missing(n)) 1L else check_count(n))
+  # Settled inline, as in mt_random().
+  handle <- if (!missing(g) && inherits(g, "vemo_pcg64")) .subset2(g, 1L) else check_pcg64(g)
+  .Call(ffi_pcg64_random, handle, if (missing(n)) 1L else check_count(n))
 }
 
 #' Integers in a range from a PCG64 generator

@@ -23,6 +23,38 @@ touches R's own random number stream (\code{.Random.seed}) or another generator.
 Generators cannot be saved with \code{saveRDS()}; save an MT19937 state with
 \code{\link[=mt_get_state]{mt_get_state()}} instead.
 }
+\section{Arguments}{
+
+The functions follow R's own conventions, those of \code{runif(n)} and
+\code{sample.int(n, size)}:
+\itemize{
+\item a count of continuous draws (uniform doubles, normal deviates) is \code{n}, as
+in \code{runif(n)};
+\item a count of integer draws, or a sample size, is \code{size};
+\item a bound or a population size is \code{n}, as in \code{sample.int(n, size)}.
+}
+
+Every number is a plain numeric vector, integer or double. A classed value
+such as a date, a time, a \code{difftime} or a factor is refused rather than
+read as the numbers it stores. A bad argument raises an error of class
+\code{vemo_error_argument} that names the argument and the call it was given to.
+}
+
+\section{Copies and parallel work}{
+
+A generator object refers to its state; it does not contain it. Copies made
+by assignment (\code{h <- g}) or by passing \code{g} to a function share one stream:
+a draw from either advances both.
+
+The same generator handed to several parallel workers (forked by
+\code{parallel::mclapply()}, say) gives each of them a copy of the same state, so
+every worker draws the same numbers. Give each worker a stream of its own instead:
+spawn independent PCG64 generators with \code{pcg64_spawn()}, or jump an MT19937
+generator ahead with \code{mt_jump()} once per worker. \code{mt_copy()} and
+\code{pcg64_copy()} make an independent generator that starts from the current
+state, for replaying a stream rather than splitting it.
+}
+
 \author{
 \strong{Maintainer}: vemo developers \email{dev@vemo.invalid}
 

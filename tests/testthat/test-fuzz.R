@@ -6,7 +6,9 @@
 # Memory stays bounded because no object in the pool coerces to a count above
 # 1e5: large numbers are all beyond the integer range (they coerce to NA) or
 # negative. The pool is checked for that below, so a new entry cannot make a
-# call allocate gigabytes.
+# call allocate gigabytes. The one long vector is a compact sequence, which
+# costs nothing until it is read whole: a routine must refuse it by its length
+# (or read only its first element), never copy it.
 #
 # VEMO_FUZZ_CALLS sets the number of random calls per routine (default 300);
 # VEMO_FUZZ_VERBOSE=1 prints how many calls were made; VEMO_FUZZ_TRACE=FILE
@@ -28,6 +30,9 @@ fuzz_pool <- function() {
     dbl_2p32_1 = 2^32 - 1, dbl_2p32 = 2^32, dbl_2p53 = 2^53, dbl_2p53_2 = 2^53 + 2,
     dbl_2p63 = 2^63, dbl_2p64 = 2^64, dbl_neg_2p63 = -2^63, dbl_neg_2p64 = -2^64,
     dbl_vec = c(2.5, NaN, -Inf), dbl_empty = double(), dbl_long = as.double(seq_len(1e5)),
+    dbl_2p31_elements = seq(1, 2^31),
+    date = structure(5, class = "Date"), posixct = structure(5, class = c("POSIXct", "POSIXt")),
+    difftime = as.difftime(5, units = "secs"),
     cplx = 2 + 3i, cplx_na = NA_complex_,
     chr = "a", chr_empty = "", chr_na = NA_character_, chr_num = "7", chr_neg = "-2",
     chr_huge = "1e300", chr_vec = c("1", "b"), chr_zero = character(),
