@@ -7,11 +7,12 @@
 # The 32-bit words of a seed, least significant first per element, elements
 # in order. `empty_ok` for spawn keys, which may be empty (or NULL).
 seed_words <- function(x, arg, call, empty_ok = FALSE) {
-  if (empty_ok && length(x) == 0L && (is.null(x) || is.numeric(x) || is.character(x))) {
+  plain_string <- is.character(x) && !is.object(x)
+  if (empty_ok && length(x) == 0L && (is.null(x) || is_plain_numeric(x) || plain_string)) {
     return(double())
   }
-  if (is.character(x) && length(x) > 0L) return(string_words(x, arg, call))
-  if (is.numeric(x) && length(x) > 0L) return(number_seed_words(x, arg, call))
+  if (plain_string && length(x) > 0L) return(string_words(x, arg, call))
+  if (is_plain_numeric(x) && length(x) > 0L) return(number_seed_words(x, arg, call))
   abort_arg(arg, seed_forms, x, call)
 }
 
@@ -94,11 +95,10 @@ limbs_to_words <- function(limbs) {
 # reduces it), a string becomes its low four words, negative ones in two's
 # complement.
 distance_arg <- function(x, arg, call) {
-  if (is.numeric(x) && length(x) == 1L && !is.na(x) && is.finite(x) && x == trunc(x) &&
-      !is.object(x)) {
+  if (is_plain_numeric(x) && length(x) == 1L && !is.na(x) && is.finite(x) && x == trunc(x)) {
     return(x)
   }
-  if (!is.character(x) || length(x) != 1L || is.na(x) ||
+  if (!is.character(x) || is.object(x) || length(x) != 1L || is.na(x) ||
       !grepl("^-?([0-9]+|0[xX][0-9a-fA-F]+)$", x)) {
     abort_arg(arg, "a whole number, or a decimal or `0x` string", x, call)
   }
@@ -277,6 +277,7 @@ pcg64_spawn <- function(g, n) {
 #' pcg64_jump(g)
 pcg64_advance <- function(g, delta) {
   handle <- check_pcg64(g)
+  if (missing(delta)) abort_missing("delta", sys.call())
   .Call(ffi_pcg64_advance, handle, distance_arg(delta, "delta", sys.call()))
   invisible(g)
 }

@@ -41,6 +41,7 @@ check_pcg64 <- function(g, call = sys.call(-1L)) {
 # A seed or spawn key as its 32-bit words; refuses everything else, which the
 # native side would refuse with a less helpful message.
 check_pcg64_seed <- function(seed, arg = "seed", call = sys.call(-1L)) {
+  if (missing(seed)) abort_missing(arg, call)
   seed_words(seed, arg, call, empty_ok = arg == "spawn_key")
 }
 

@@ -154,7 +154,8 @@ test_that("the new PCG64 functions refuse bad arguments, leaving the generator a
   }
   bad_seeds <- list(NA, NA_integer_, NaN, Inf, 1.5, 2^64, -2^64, c(1, -1), c(1, NA), "",
                     "-5", "0x", "1e5", " 1", "12a", NA_character_, character(), double(), NULL,
-                    TRUE, list(1), factor("1"), 2 + 0i)
+                    TRUE, list(1), factor("1"), 2 + 0i, structure(5, class = "Date"),
+                    structure("5", class = "glue"))
   for (seed in bad_seeds) {
     expect_refused(pcg64_seed(g, seed), "`seed` must")
     expect_refused(pcg64(seed), "`seed` must")
@@ -162,13 +163,17 @@ test_that("the new PCG64 functions refuse bad arguments, leaving the generator a
   for (key in list(NA, 1.5, "x", TRUE, list(), c(1, -1))) {
     expect_refused(pcg64_seed(g, 1, spawn_key = key), "`spawn_key` must")
   }
-  for (delta in list(NA, NaN, 1.5, Inf, "abc", "-", "--1", "0x-1", c(1, 2), NULL, TRUE, character())) {
+  for (delta in list(NA, NaN, 1.5, Inf, "abc", "-", "--1", "0x-1", c(1, 2), NULL, TRUE, character(),
+                     as.difftime(5, units = "secs"))) {
     expect_refused(pcg64_advance(g, delta), "`delta` must be a whole number, or a decimal or `0x` string")
     expect_refused(pcg64_jump(g, delta), "`jumps` must be a whole number, or a decimal or `0x` string")
   }
   for (n in list(-1, NA, 1.5, "2", c(1, 2))) expect_refused(pcg64_spawn(g, n), "`n` must")
   expect_refused(pcg64_spawn(mt19937(), 1), "`g` must be a generator created by `pcg64()`")
   expect_refused(pcg64_advance(list(), 1), "`g` must be a generator created by `pcg64()`")
+  expect_refused(pcg64_seed(g), "`seed` is missing, with no default.")
+  expect_refused(pcg64_advance(g), "`delta` is missing, with no default.")
+  expect_refused(pcg64_spawn(g), "`n` is missing, with no default.")
   expect_identical(pcg64_random(g, 3), words_stream(42))
   expect_identical(pcg64_random(pcg64_spawn(g, 1)[[1]], 3), words_stream(42, 0))
 })
