@@ -7,6 +7,9 @@
 # The 32-bit words of a seed, least significant first per element, elements
 # in order. `empty_ok` for spawn keys, which may be empty (or NULL).
 seed_words <- function(x, arg, call, empty_ok = FALSE) {
+  if (length(x) > .Machine$integer.max) {
+    abort_arg(arg, sprintf("%s, at most %d of them", seed_forms, .Machine$integer.max), x, call)
+  }
   plain_string <- is.character(x) && !is.object(x)
   if (empty_ok && length(x) == 0L && (is.null(x) || is_plain_numeric(x) || plain_string)) {
     return(double())
@@ -122,27 +125,43 @@ negate_words <- function(words) {
 # ---------------------------------------------------------------------------
 # Seed material kept with the generator
 
-# The entropy words and spawn key a generator was last seeded with, and how
-# many children it has spawned since. An environment: spawning updates it in
-# place, as it does the native state.
-new_seed_material <- function(entropy, spawn_key) {
-  list2env(list(entropy = entropy, spawn_key = spawn_key, children = 0), parent = emptyenv())
+# The entropy words and spawn key each generator of a family was last seeded
+# with, and how many children it has spawned since. A family is the
+# generators made together: one by pcg64(), n by one pcg64_spawn() call. An
+# environment, so that spawning and reseeding update it in place as they do
+# the native state; one for the family rather than one per generator, which
+# keeps spawning cheap. Each generator holds its family and its slot there.
+new_seed_family <- function(entropy, spawn_keys) {
+  n <- length(spawn_keys)
+  list2env(list(entropy = rep(list(entropy), n), spawn_key = spawn_keys, children = numeric(n)),
+           parent = emptyenv())
 }
 
-# A generator object for a handle seeded with these words.
-new_pcg64_object <- function(handle, entropy, spawn_key) {
-  new_generator(handle, "vemo_pcg64", seeds = new_seed_material(entropy, spawn_key))
+new_pcg64_object <- function(handle, family, slot) {
+  new_generator(handle, "vemo_pcg64", seeds = family, seed_slot = slot)
 }
 
-seed_material <- function(g) .subset2(g, "seeds")
+# The generator's entry in its family, as a list; NULL if it has none.
+seed_material <- function(g) {
+  family <- .subset2(g, "seeds")
+  if (!is.environment(family)) return(NULL)
+  slot <- .subset2(g, "seed_slot")
+  list(entropy = family$entropy[[slot]], spawn_key = family$spawn_key[[slot]],
+       children = family$children[[slot]])
+}
+
+set_seed_material <- function(g, entropy, spawn_key, children) {
+  family <- .subset2(g, "seeds")
+  slot <- .subset2(g, "seed_slot")
+  family$entropy[slot] <- list(entropy)
+  family$spawn_key[slot] <- list(spawn_key)
+  family$children[[slot]] <- children
+}
 
 # Seeds the generator and replaces what it remembers of its seed.
 seed_pcg64 <- function(g, entropy, spawn_key) {
   .Call(ffi_pcg64_seed_words, generator_handle(g), entropy, spawn_key)
-  material <- seed_material(g)
-  material$entropy <- entropy
-  material$spawn_key <- spawn_key
-  material$children <- 0
+  set_seed_material(g, entropy, spawn_key, 0)
   g
 }
 
@@ -156,7 +175,7 @@ brief_words <- function(words) {
 format.vemo_pcg64 <- function(x, ...) {
   text <- NextMethod()
   material <- seed_material(x)
-  if (!is.environment(material)) return(text)
+  if (is.null(material)) return(text)
   key <- if (length(material$spawn_key)) {
     sprintf("; spawn key %s", brief_words(material$spawn_key))
   } else {
@@ -228,7 +247,7 @@ pcg64_spawn <- function(g, n) {
   check_pcg64(g)
   check_count(n)
   material <- seed_material(g)
-  if (!is.environment(material)) {
+  if (is.null(material)) {
     abort_arg("g", "a generator that knows its seed", g, sys.call())
   }
   first <- material$children
@@ -237,15 +256,15 @@ pcg64_spawn <- function(g, n) {
                            format(2^32 - first, scientific = FALSE)), n, sys.call())
   }
   entropy <- material$entropy
-  key <- material$spawn_key
+  keys <- lapply(first + seq_len(n) - 1, function(i) c(material$spawn_key, i))
+  family <- new_seed_family(entropy, keys)
   children <- vector("list", n)
   for (i in seq_len(n)) {
-    child_key <- c(key, first + i - 1)
     handle <- .Call(ffi_pcg64_new)
-    .Call(ffi_pcg64_seed_words, handle, entropy, child_key)
-    children[[i]] <- new_pcg64_object(handle, entropy, child_key)
+    .Call(ffi_pcg64_seed_words, handle, entropy, keys[[i]])
+    children[[i]] <- new_pcg64_object(handle, family, i)
   }
-  material$children <- first + n
+  set_seed_material(g, entropy, material$spawn_key, first + n)
   children
 }
 

@@ -28,7 +28,7 @@ pcg64 <- function(seed = 42, spawn_key = NULL) {
   key <- check_pcg64_seed(spawn_key, "spawn_key")
   handle <- .Call(ffi_pcg64_new)
   .Call(ffi_pcg64_seed_words, handle, entropy, key)
-  new_pcg64_object(handle, entropy, key)
+  new_pcg64_object(handle, new_seed_family(entropy, list(key)), 1L)
 }
 
 # Settles the usual case itself, as check_mt() does: it runs on every draw.

@@ -4,6 +4,7 @@
 #define _CRT_RAND_S  // rand_s(): the system's cryptographic generator
 #endif
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cmath>
@@ -20,13 +21,15 @@
 
 namespace {
 
-// Whether x is a double vector of whole numbers from 0 to 2^32 - 1.
+// Whether x is a double vector of fewer than 2^31 whole numbers from 0 to
+// 2^32 - 1. Read element by element, so that a compact sequence is never
+// expanded.
 bool is_word_vector(SEXP x) {
-  if (TYPEOF(x) != REALSXP) return false;
-  const double* v = REAL(x);
+  if (TYPEOF(x) != REALSXP || Rf_xlength(x) > INT_MAX) return false;
   for (R_xlen_t i = 0, n = Rf_xlength(x); i < n; ++i) {
+    const double v = REAL_ELT(x, i);
     // Written so that NaN fails.
-    if (!(v[i] >= 0 && v[i] <= 4294967295.0 && v[i] == static_cast<double>(static_cast<uint32_t>(v[i])))) {
+    if (!(v >= 0 && v <= 4294967295.0 && v == static_cast<double>(static_cast<uint32_t>(v)))) {
       return false;
     }
   }
@@ -37,7 +40,7 @@ bool is_word_vector(SEXP x) {
 uint32_t* words_of(SEXP x) {
   const R_xlen_t n = Rf_xlength(x);
   uint32_t* out = reinterpret_cast<uint32_t*>(R_alloc(n > 0 ? n : 1, sizeof(uint32_t)));
-  for (R_xlen_t i = 0; i < n; ++i) out[i] = static_cast<uint32_t>(REAL(x)[i]);
+  for (R_xlen_t i = 0; i < n; ++i) out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
   return out;
 }
 
@@ -49,7 +52,7 @@ U128 u128_of(SEXP x) {
   return {w[2] | (w[3] << 32), w[0] | (w[1] << 32)};
 }
 
-bool is_u128_words(SEXP x) { return is_word_vector(x) && Rf_xlength(x) == 4; }
+bool is_u128_words(SEXP x) { return Rf_xlength(x) == 4 && is_word_vector(x); }
 
 // A single whole number, of any size (a double above 2^53 is always whole).
 bool is_whole_scalar(SEXP x) {
@@ -123,9 +126,11 @@ bool os_entropy(unsigned char* out, std::size_t n) {
 SEXP ffi_pcg64_seed_words(SEXP ptr, SEXP entropy, SEXP spawn_key) {
   Pcg64State* state = handle_pcg64(ptr);
   if (!is_word_vector(entropy) || Rf_xlength(entropy) < 1) {
-    Rf_error("`entropy` must be a double vector of one or more 32-bit words.");
+    Rf_error("`entropy` must be a double vector of 1 to 2147483647 32-bit words.");
   }
-  if (!is_word_vector(spawn_key)) Rf_error("`spawn_key` must be a double vector of 32-bit words.");
+  if (!is_word_vector(spawn_key)) {
+    Rf_error("`spawn_key` must be a double vector of at most 2147483647 32-bit words.");
+  }
   const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)),
                              words_of(spawn_key), static_cast<std::size_t>(Rf_xlength(spawn_key))};
   pcg64_seed_words(state, words);

@@ -33,7 +33,7 @@ test_that("each seed form gives its 32-bit words, least significant first", {
     label <- paste(format(case$seed, digits = 17), collapse = ", ")
     g <- pcg64(case$seed)
     expect_identical(pcg64_random(g, 3), words_stream(case$words), label = label)
-    expect_identical(g$seeds$entropy, case$words, label = label)
+    expect_identical(seed_material(g)$entropy, case$words, label = label)
   }
 })
 
@@ -172,6 +172,9 @@ test_that("the new PCG64 functions refuse bad arguments, leaving the generator a
   expect_refused(pcg64_spawn(mt19937(), 1), "`g` must be a generator created by `pcg64()`")
   expect_refused(pcg64_advance(list(), 1), "`g` must be a generator created by `pcg64()`")
   expect_refused(pcg64_seed(g), "`seed` is missing, with no default.")
+  expect_refused(pcg64_seed(g, seq(1, 2^31)), "`seed` must")
+  expect_refused(pcg64_seed(g, 1, seq(1, 2^31)), "`spawn_key` must")
+  expect_refused(pcg64_advance(g, seq(1, 2^31)), "`delta` must")
   expect_refused(pcg64_advance(g), "`delta` is missing, with no default.")
   expect_refused(pcg64_spawn(g), "`n` is missing, with no default.")
   expect_identical(pcg64_random(g, 3), words_stream(42))
@@ -180,13 +183,14 @@ test_that("the new PCG64 functions refuse bad arguments, leaving the generator a
 
 test_that("the new PCG64 routines validate their arguments themselves", {
   h <- pcg_handle()
-  for (entropy in list(double(), -1, 2^32, 1.5, NA_real_, "1", 1L, NULL)) {
+  for (entropy in list(double(), -1, 2^32, 1.5, NA_real_, "1", 1L, NULL, seq(1, 2^31))) {
     expect_error(ffi("ffi_pcg64_seed_words", h, entropy, double()),
-                 "`entropy` must be a double vector of one or more 32-bit words.", fixed = TRUE)
+                 "`entropy` must be a double vector of 1 to 2147483647 32-bit words.", fixed = TRUE)
   }
   expect_error(ffi("ffi_pcg64_seed_words", h, 1, NA_real_),
-               "`spawn_key` must be a double vector of 32-bit words.", fixed = TRUE)
-  for (delta in list(c(1, 2, 3), c(1, 2, 3, 2^32), NA_real_, NA_integer_, Inf, 0.5, "1", NULL)) {
+               "`spawn_key` must be a double vector of at most 2147483647 32-bit words.", fixed = TRUE)
+  for (delta in list(c(1, 2, 3), c(1, 2, 3, 2^32), NA_real_, NA_integer_, Inf, 0.5, "1", NULL,
+                     seq(1, 2^31))) {
     expect_error(ffi("ffi_pcg64_advance", h, delta),
                  "`delta` must be a whole number or a double vector of four 32-bit words.", fixed = TRUE)
     expect_error(ffi("ffi_pcg64_jump", h, delta),
