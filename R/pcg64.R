@@ -5,11 +5,15 @@
 #' [pcg64_seed()], which hashes the seed's 32-bit words (and those of an
 #' optional spawn key) into the starting state and stream.
 #'
-#' A generator holds its state in native memory. It survives copying within a
-#' session (copies share one stream) but not `saveRDS()` or `serialize()`: a
-#' restored generator is finalized and raises an error when used. It also
-#' remembers its seed words and spawn key, which `print()` shows, and which
-#' [pcg64_spawn()] uses to derive independent generators.
+#' A generator holds its state in native memory and refers to it like an
+#' environment: copies made by assignment share one stream; [pcg64_copy()]
+#' makes an independent one. A generator saved with `saveRDS()`, `serialize()`
+#' or `save()`, or sent to a cluster worker, is restored live with the state
+#' it had when saved (a pending half-word included) and continues that stream
+#' as a new, independent generator. [pcg64_get_state()] gives the state as
+#' plain data.
+#' It also remembers its seed words and spawn key, which `print()` shows, and
+#' which [pcg64_spawn()] uses to derive independent generators.
 #'
 #' @param seed A seed accepted by [pcg64_seed()]; 42 by default. For a seed
 #'   "at random" that can still be reproduced, use [pcg64_entropy()].
@@ -33,7 +37,9 @@ pcg64 <- function(seed = 42, spawn_key = NULL) {
 
 # Settles the usual case itself, as check_mt() does: it runs on every draw.
 check_pcg64 <- function(g, call = sys.call(-1L)) {
-  if (!missing(g) && inherits(g, "vemo_pcg64")) return(.subset2(g, 1L))
+  if (!missing(g) && inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) {
+    return(.subset2(g, 1L))
+  }
   if (missing(g)) abort_missing("g", call)
   check_generator(g, "vemo_pcg64", "pcg64", call = call)
 }
@@ -106,7 +112,11 @@ pcg64_seed <- function(g, seed, spawn_key = NULL) {
 #' pcg64_random(g, 3)
 pcg64_random <- function(g, n = 1L) {
   # Settled inline, as in mt_random().
-  handle <- if (!missing(g) && inherits(g, "vemo_pcg64")) .subset2(g, 1L) else check_pcg64(g)
+  handle <- if (!missing(g) && inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) {
+    .subset2(g, 1L)
+  } else {
+    check_pcg64(g)
+  }
   .Call(ffi_pcg64_random, handle, if (missing(n)) 1L else check_count(n))
 }
 

@@ -38,6 +38,8 @@ bench_child <- function(lib, out, iterations, passes) {
   env$g <- mt19937()
   env$p <- tryCatch(.Call(ns$ffi_pcg64_new), error = function(e) NULL)
   env$pg <- tryCatch(pcg64(), error = function(e) NULL)
+  env$gs <- mt_get_state(env$g)
+  env$d6 <- as.double(1:6)
   # A 128-bit distance: the jump constant, as words (least significant first)
   # for the routine, and as a number and a string for the R API.
   env$d128 <- c(0x5CEDC835, 0xF39CC060, 0x7F4A7C15, 0x9E3779B9)
@@ -72,6 +74,11 @@ bench_child <- function(lib, out, iterations, passes) {
     c("pcg64_random(pg)", "pcg64_random(pg)"),
     c("runif(1)", "runif(1)"),
     c("rnorm(1)", "rnorm(1)"),
+    # A generator's round trip writes and rebuilds its record (src/host/anchor.cpp).
+    c("unserialize(serialize(g))  [MT19937]", "unserialize(serialize(g, NULL))"),
+    c("unserialize(serialize(mt_get_state(g)))", "unserialize(serialize(gs, NULL))"),
+    c("unserialize(serialize(pg))  [PCG64]", "unserialize(serialize(pg, NULL))"),
+    c("unserialize(serialize(double(6)))", "unserialize(serialize(d6, NULL))"),
     c(".Call ffi_pcg64_advance(p, 128-bit)", ".Call(ffi_pcg64_advance, p, d128)"),
     c("pcg64_advance(pg, 2^127 + 2^90)", "pcg64_advance(pg, d128_number)"),
     c("pcg64_advance(pg, 128-bit string)", "pcg64_advance(pg, d128_string)"),
@@ -265,6 +272,10 @@ report <- function(warm, cold, iterations, runs) {
     list("mt_uint32(g) / runif(1), per call", s[["mt_uint32(g)"]] / s[["runif(1)"]], 1),
     list("mt_random(g) / runif(1), per call", s[["mt_random(g)"]] / s[["runif(1)"]], 1),
     list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5),
+    list("MT19937 generator round trip / its state's",
+         s[["unserialize(serialize(g))  [MT19937]"]] / s[["unserialize(serialize(mt_get_state(g)))"]], 2),
+    list("PCG64 generator round trip / double(6)'s",
+         s[["unserialize(serialize(pg))  [PCG64]"]] / s[["unserialize(serialize(double(6)))"]], 2),
     list("ffi_pcg64_advance, 128-bit / 1 us", s[[".Call ffi_pcg64_advance(p, 128-bit)"]] / 1e3, 1),
     list("pcg64_advance(g, 128-bit number) / runif(1)",
          s[["pcg64_advance(pg, 2^127 + 2^90)"]] / s[["runif(1)"]], 3),

@@ -54,6 +54,7 @@ h <- mt_jump(mt19937(1), 2)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_copy}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},

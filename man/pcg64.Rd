@@ -22,11 +22,15 @@ congruential state with the XSL-RR output (O'Neill, 2014). It is seeded by
 optional spawn key) into the starting state and stream.
 }
 \details{
-A generator holds its state in native memory. It survives copying within a
-session (copies share one stream) but not \code{saveRDS()} or \code{serialize()}: a
-restored generator is finalized and raises an error when used. It also
-remembers its seed words and spawn key, which \code{print()} shows, and which
-\code{\link[=pcg64_spawn]{pcg64_spawn()}} uses to derive independent generators.
+A generator holds its state in native memory and refers to it like an
+environment: copies made by assignment share one stream; \code{\link[=pcg64_copy]{pcg64_copy()}}
+makes an independent one. A generator saved with \code{saveRDS()}, \code{serialize()}
+or \code{save()}, or sent to a cluster worker, is restored live with the state
+it had when saved (a pending half-word included) and continues that stream
+as a new, independent generator. \code{\link[=pcg64_get_state]{pcg64_get_state()}} gives the state as
+plain data.
+It also remembers its seed words and spawn key, which \code{print()} shows, and
+which \code{\link[=pcg64_spawn]{pcg64_spawn()}} uses to derive independent generators.
 }
 \examples{
 g <- pcg64()
@@ -37,8 +41,10 @@ pcg64(seed = "0x9E3779B97F4A7C15F39CC0605CEDC835", spawn_key = c(1, 7))
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
 \code{\link{pcg64_advance}()},
 \code{\link{pcg64_entropy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},

@@ -42,7 +42,9 @@ pcg64_jump(g)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
 \code{\link{pcg64_entropy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},

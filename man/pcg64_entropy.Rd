@@ -23,7 +23,9 @@ pcg64_random(g, 2)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
 \code{\link{pcg64_advance}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},

@@ -36,8 +36,10 @@ pcg64_integers(g, -2000000000, 2000000000, 3)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
 \code{\link{pcg64_advance}()},
 \code{\link{pcg64_entropy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},
 \code{\link{pcg64_spawn}()},

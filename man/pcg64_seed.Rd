@@ -54,8 +54,10 @@ pcg64_seed(g, "123456789012345678901234567890", spawn_key = 5)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
 \code{\link{pcg64_advance}()},
 \code{\link{pcg64_entropy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_spawn}()},

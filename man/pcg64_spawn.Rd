@@ -51,8 +51,10 @@ identical(pcg64_random(pcg64_spawn(pcg64(42), 1)[[1]], 2), pcg64_random(pcg64(42
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
 \code{\link{pcg64_advance}()},
 \code{\link{pcg64_entropy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},

@@ -14,14 +14,22 @@ algorithms and seeding rules:
 \item \code{\link[=mt19937]{mt19937()}}, the Mersenne Twister MT19937, with uniform doubles, 32-bit
 words, k-bit words, bounded integers, permutations, normal deviates by two
 methods sharing one cached value, and state export and import;
-\item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles
-and bounded integers.
+\item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles,
+bounded integers, and state export and import.
 }
 
 Each generator is an object that holds its own state: drawing from one never
 touches R's own random number stream (\code{.Random.seed}) or another generator.
-Generators cannot be saved with \code{saveRDS()}; save an MT19937 state with
-\code{\link[=mt_get_state]{mt_get_state()}} instead.
+A generator refers to its state like an environment: copies made by
+assignment share one stream, and \code{\link[=mt_copy]{mt_copy()}} and \code{\link[=pcg64_copy]{pcg64_copy()}} make
+independent ones. Generators travel: \code{saveRDS()}, \code{serialize()}, \code{save()}
+and the workers of the parallel package restore them live, with the state
+they had when saved (serialization format version 3, R's default; the older
+version 2 cannot carry their state, and such a generator is restored
+finalized). \code{\link[=mt_get_state]{mt_get_state()}} and \code{\link[=pcg64_get_state]{pcg64_get_state()}} give the state as
+plain data. A generator read from a file written by a version of vemo whose
+generators could not travel is finalized, and using it raises an error of
+class \code{vemo_error_finalized}.
 }
 \section{Arguments}{
 

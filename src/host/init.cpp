@@ -1,10 +1,13 @@
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
 
+#include "host/anchor.h"
 #include "host/handles.h"
 #include "host/routines.h"
 
-#define CALLDEF(name, n) {#name, reinterpret_cast<DL_FUNC>(&name), n}
+// Through void (*)(void), the generic function pointer type, so that no
+// compiler warns about the cast between function types.
+#define CALLDEF(name, n) {#name, reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)()>(&name)), n}
 
 static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_mt_new, 0),
@@ -25,6 +28,12 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_seed, 2),
     CALLDEF(ffi_pcg64_random, 2),
     CALLDEF(ffi_pcg64_integers, 4),
+    CALLDEF(ffi_mt_copy, 1),
+    CALLDEF(ffi_mt_anchor, 1),
+    CALLDEF(ffi_pcg64_getstate, 1),
+    CALLDEF(ffi_pcg64_setstate, 5),
+    CALLDEF(ffi_pcg64_copy, 1),
+    CALLDEF(ffi_pcg64_anchor, 1),
     CALLDEF(ffi_pcg64_seed_words, 3),
     CALLDEF(ffi_pcg64_advance, 2),
     CALLDEF(ffi_pcg64_jump, 2),
@@ -34,6 +43,7 @@ static const R_CallMethodDef call_routines[] = {
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {
   handles_init();
+  anchor_init(dll);
   R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
 }

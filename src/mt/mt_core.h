@@ -17,9 +17,32 @@ struct MtState {
 
 void mt_seed_scalar(MtState* state, uint32_t seed);
 void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length);
+// mt_seed_key in pieces, for callers that check for interrupts between them:
+// start, then mix until no step is left, then finish.
+struct MtKeyMix {
+  uint32_t i;           // 1..623: the next word the key is mixed into
+  uint32_t j;           // 0..key_length - 1: the next key word
+  int32_t steps_left;   // of max(key_length, 624) mixing steps
+};
+void mt_seed_key_start(MtState* state, MtKeyMix* mix, int32_t key_length);
+// Runs at most `steps` mixing steps; returns how many are left.
+int32_t mt_seed_key_mix(MtState* state, MtKeyMix* mix, const uint32_t* key, int32_t key_length,
+                        int32_t steps);
+void mt_seed_key_finish(MtState* state, const MtKeyMix* mix);
 // The default seed: the one-word key 0.
 void mt_seed_default(MtState* state);
 void mt_regenerate(MtState* state);
+
+// Only the top bit of the first word and the other 623 words carry the state.
+// When all of them are zero the generator returns 0 forever (and the polar
+// normal method would retry without end), so such words are never imported.
+inline bool mt_words_degenerate(const uint32_t* words) {
+  if (words[0] & 0x80000000u) return false;
+  for (int i = 1; i < MT_N; ++i) {
+    if (words[i] != 0) return false;
+  }
+  return true;
+}
 
 // Bulk draws for vectors: exactly the values, in the same order, of `count`
 // calls of mt_next32 (as an exact double for mt_fill_word_doubles) or of
