@@ -177,11 +177,12 @@ format.vemo_pcg64 <- function(x, ...) {
   material <- seed_material(x)
   if (is.null(material)) return(text)
   key <- if (length(material$spawn_key)) {
-    sprintf("; spawn key %s", brief_words(material$spawn_key))
+    sprintf(", spawn key %s", brief_words(material$spawn_key))
   } else {
     ""
   }
-  sub(">$", sprintf("; seed words %s%s>", brief_words(material$entropy), key), text)
+  sub("^<PCG64 generator", sprintf("<PCG64 generator, seed words %s%s",
+                                   brief_words(material$entropy), key), text)
 }
 
 # ---------------------------------------------------------------------------

@@ -55,12 +55,12 @@ test_that("a spawn key is hashed after the entropy, padded to four words", {
 })
 
 test_that("format() shows the seed words and the spawn key briefly", {
-  expect_identical(format(pcg64()), "<PCG64 generator: live; seed words 42>")
+  expect_identical(format(pcg64()), "<PCG64 generator, seed words 42: live>")
   expect_identical(format(pcg64(2^40, spawn_key = c(3, 4))),
-                   "<PCG64 generator: live; seed words 0 256; spawn key 3 4>")
+                   "<PCG64 generator, seed words 0 256, spawn key 3 4: live>")
   expect_identical(format(pcg64(1:6)),
-                   "<PCG64 generator: live; seed words 1 2 3 4 ... (6 words)>")
-  expect_output(print(pcg64(7)), "<PCG64 generator: live; seed words 7>", fixed = TRUE)
+                   "<PCG64 generator, seed words 1 2 3 4 ... (6 words): live>")
+  expect_output(print(pcg64(7)), "<PCG64 generator, seed words 7: live>", fixed = TRUE)
 })
 
 test_that("pcg64_spawn() seeds each child with the key and a running count, drawing nothing", {
@@ -81,7 +81,7 @@ test_that("pcg64_spawn() seeds each child with the key and a running count, draw
   expect_identical(pcg64_random(grandchild, 3), words_stream(c(1, 2, 3), c(9, 1, 0)))
   pcg64_seed(g, 5)
   expect_identical(pcg64_random(pcg64_spawn(g, 1)[[1]], 3), words_stream(5, 0))
-  expect_identical(format(kids[[3]]), "<PCG64 generator: live; seed words 1 2 3; spawn key 9 2>")
+  expect_identical(format(kids[[3]]), "<PCG64 generator, seed words 1 2 3, spawn key 9 2: live>")
 })
 
 test_that("pcg64_advance() equals drawing that many outputs, in every form of delta", {

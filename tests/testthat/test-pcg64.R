@@ -145,7 +145,7 @@ test_that("seeds are reduced to their low 32-bit word", {
 test_that("the R API matches the routines", {
   g <- pcg64()
   expect_s3_class(g, "vemo_pcg64")
-  expect_output(print(g), "<PCG64 generator: live; seed words 42>", fixed = TRUE)
+  expect_output(print(g), "<PCG64 generator, seed words 42: live>", fixed = TRUE)
   expect_identical(pcg64_random(g, 2), c(0.7739560485559633, 0.4388784397520523))
   expect_identical(pcg64_random(g), 0.8585979199113825)
 
