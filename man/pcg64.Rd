@@ -32,7 +32,10 @@ pcg64_random(pcg64(seed = 0), 2)
 \seealso{
 Other PCG64 generator: 
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},
-\code{\link{pcg64_seed}()}
+\code{\link{pcg64_seed}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()}
 }
 \concept{PCG64 generator}

@@ -25,7 +25,10 @@ pcg64_random(g, 3)
 \seealso{
 Other PCG64 generator: 
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_seed}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()},
 \code{\link{pcg64}()}
 }
 \concept{PCG64 generator}

@@ -32,7 +32,10 @@ identical(pcg64_random(pcg64_seed(pcg64(), -1)), pcg64_random(pcg64(4294967295))
 \seealso{
 Other PCG64 generator: 
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()},
 \code{\link{pcg64}()}
 }
 \concept{PCG64 generator}

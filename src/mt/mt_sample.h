@@ -1,0 +1,157 @@
+// Sampling from 0..n-1 with MT19937: without replacement (a shrinking pool for
+// small populations, a set of drawn indices for large ones), with replacement,
+// and with replacement under weights. Results are 1-based positions, written
+// as R's integers (int32_t) or as doubles for populations beyond them.
+// Long draws run in slices [from, to) so the caller can check for interrupts
+// between them; a slice leaves everything ready for the next one.
+#ifndef VEMO_MT_SAMPLE_H
+#define VEMO_MT_SAMPLE_H
+
+#include <cstdint>
+#include <cmath>
+
+#include "mt/mt_bounded.h"
+#include "mt/mt_core.h"
+
+// The largest population drawn from by the pool: 21, plus for samples of more
+// than 5 the smallest power of 4 that is at least 3k. Above it, a set of the
+// indices drawn so far costs less than a pool of the whole population.
+inline uint64_t mt_sample_pool_limit(int64_t k) {
+  uint64_t limit = 21;
+  if (k > 5) {
+    uint64_t power = 1;
+    while (power < 3 * static_cast<uint64_t>(k)) power *= 4;
+    limit += power;
+  }
+  return limit;
+}
+
+// A draw below m for sampling: bit-length rejection, where a bound of 1 is no
+// shortcut but draws one-bit candidates until one is 0.
+inline uint64_t mt_sample_below(MtState* state, uint64_t m) {
+  return m == 1 ? mt_below32(state, 1) : mt_below(state, m);
+}
+
+// The pool method. Step i draws j below n - i, takes pool[j] and moves the
+// last live entry pool[n - i - 1] into its place. The pool is kept reversed
+// after the results (pool[j] lives at items[n - 1 - j]), so that step is one
+// swap of items[n - 1 - j] and items[i], and items[0..k) ends up the sample.
+template <class T>
+void mt_sample_pool_init(T* items, uint64_t n) {
+  for (uint64_t p = 0; p < n; ++p) items[p] = static_cast<T>(n - p);
+}
+
+template <class T>
+void mt_sample_pool_run(MtState* state, T* items, uint64_t n, int64_t from, int64_t to) {
+  for (int64_t i = from; i < to; ++i) {
+    const uint64_t j = mt_sample_below(state, n - static_cast<uint64_t>(i));
+    T* taken = items + (n - 1 - j);
+    const T value = *taken;
+    *taken = items[i];
+    items[i] = value;
+  }
+}
+
+// The set method: open addressing with linear probing over a power-of-two
+// table at most half full. A slot holds index + 1, so 0 marks it empty; Key
+// is uint32_t when every index + 1 fits in it, else uint64_t.
+inline uint64_t mt_sample_set_capacity(int64_t k) {
+  uint64_t capacity = 16;
+  while (capacity < 2 * static_cast<uint64_t>(k)) capacity *= 2;
+  return capacity;
+}
+
+// Returns false when key is already there; inserts it otherwise.
+template <class Key>
+inline bool mt_sample_set_insert(Key* slots, uint64_t capacity, Key key) {
+  // Fibonacci hashing: the top bits of a multiple of 2^64 / golden ratio.
+  uint64_t slot = (static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - mt_bit_length(capacity) + 1);
+  for (;; slot = (slot + 1) & (capacity - 1)) {
+    if (slots[slot] == key) return false;
+    if (slots[slot] == 0) {
+      slots[slot] = key;
+      return true;
+    }
+  }
+}
+
+// Step i draws j below n again and again until j is new; out[i] = j + 1.
+template <class Key, class T>
+void mt_sample_set_run(MtState* state, Key* slots, uint64_t capacity, uint64_t n, T* out,
+                       int64_t from, int64_t to) {
+  for (int64_t i = from; i < to; ++i) {
+    Key key;
+    do {
+      key = static_cast<Key>(mt_sample_below(state, n) + 1);
+    } while (!mt_sample_set_insert(slots, capacity, key));
+    out[i] = static_cast<T>(key);
+  }
+}
+
+// With replacement: out[i] = floor(u * n) + 1 for each uniform u, n as a
+// double. The product is below n for u < 1, so the index is below n.
+template <class T>
+void mt_sample_replace_fill(MtState* state, double n, T* out, int64_t count) {
+  double u[MT_N / 2];
+  for (int64_t done = 0; done < count;) {
+    const int run = count - done < MT_N / 2 ? static_cast<int>(count - done) : MT_N / 2;
+    mt_fill_doubles(state, u, run);
+    for (int i = 0; i < run; ++i) out[done + i] = static_cast<T>(std::floor(u[i] * n) + 1.0);
+    done += run;
+  }
+}
+
+// Weighted draws with replacement. The index for a uniform u is the number of
+// cumulative sums c[0..n-2] that are <= u * total. A guide table finds it
+// exactly: bucket(v) is monotone in v, so every c[i] in an earlier bucket
+// than x is below x and every one in a later bucket is above it; only the
+// sums sharing x's bucket need a binary search.
+struct MtWeighted {
+  const double* cum;     // c[0..n-1], summed one weight after another
+  int64_t searched;      // n - 1: how many sums take part in the search
+  double total;          // c[n-1], finite and > 0
+  double scale;          // buckets / total
+  int64_t buckets;       // at least 1
+  const int64_t* first;  // first[b]: how many searched sums lie in buckets before b; first[buckets] = searched
+};
+
+inline int64_t mt_weighted_bucket(const MtWeighted* w, double v) {
+  const double t = v * w->scale;
+  // Also catches NaN (0 * Inf when total is tiny): every value then lands in
+  // the last bucket, which keeps the bucket monotone.
+  if (!(t < static_cast<double>(w->buckets))) return w->buckets - 1;
+  return static_cast<int64_t>(t);
+}
+
+// Fills cum[0..n) and first[0..n] (buckets = n) from the weights, which the
+// caller has checked (finite, not negative, finite positive total).
+MtWeighted mt_weighted_prepare(const double* prob, int64_t n, double* cum, int64_t* first);
+
+inline int64_t mt_weighted_index(const MtWeighted* w, double x) {
+  const int64_t b = mt_weighted_bucket(w, x);
+  int64_t lo = w->first[b], hi = w->first[b + 1];
+  while (lo < hi) {  // first position in [lo, hi) whose sum is above x
+    const int64_t mid = lo + (hi - lo) / 2;
+    if (w->cum[mid] <= x) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+template <class T>
+void mt_sample_weighted_fill(MtState* state, const MtWeighted* w, T* out, int64_t count) {
+  double u[MT_N / 2];
+  for (int64_t done = 0; done < count;) {
+    const int run = count - done < MT_N / 2 ? static_cast<int>(count - done) : MT_N / 2;
+    mt_fill_doubles(state, u, run);
+    for (int i = 0; i < run; ++i) {
+      out[done + i] = static_cast<T>(mt_weighted_index(w, u[i] * w->total) + 1);
+    }
+    done += run;
+  }
+}
+
+#endif
