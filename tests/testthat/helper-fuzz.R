@@ -30,6 +30,13 @@ returns_integers <- function(count_arg) {
       identical(length(value), coerced_count(args[[count_arg]]))
   }
 }
+# Sample positions: integer up to R's integer range, double beyond.
+returns_positions <- function(count_arg) {
+  function(value, args) {
+    (is.integer(value) || is.double(value)) && is.null(attributes(value)) &&
+      identical(length(value), coerced_count(args[[count_arg]]))
+  }
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -97,6 +104,39 @@ routine_table <- list(
   ffi_pcg64_integers = list(kind = "pcg64", returns = returns_integers(3L), valid = list(
     list(0L, 10L, 5L), list(-5, 5, 9), list(0L, 1610612736L, 13L),
     list(-2000000000L, 2000000000L, 13L), list(7L, 8L, 3L)
+  )),
+  ffi_mt_uniform = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, -1, 1), list(700, 0.3, 1.7)
+  )),
+  ffi_mt_exponential = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 1), list(0L, 2), list(700, 0.5)
+  )),
+  ffi_mt_randbelow_vector = list(kind = "mt", returns = returns_doubles(2L), valid = list(
+    list(10, 5L), list(1, 3L), list(2^53, 2L)
+  )),
+  ffi_mt_sample_int = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(10, 10L), list(1e9, 50L), list(2^40, 3L), list(0, 0L), list(300, 100L)
+  )),
+  ffi_mt_sample_replace = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(10, 5L), list(2^40, 3L), list(1, 2L)
+  )),
+  ffi_mt_sample_weighted = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(c(1, 0, 2), 5L), list(1, 3L), list(as.double(1:700), 50L)
+  )),
+  ffi_mt_randint_wide = list(kind = "mt", returns = returns_doubles(3L), valid = list(
+    list(0, 2^40, 5L), list(-2^53, 2^53, 3L), list(2^40, 2^40 + 1, 2L), list(-5, 3e9, 4L)
+  )),
+  ffi_pcg64_uniform = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 2, 3), list(50, -1.5, 2.5)
+  )),
+  ffi_pcg64_uint32 = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L), list(0L), list(3)
+  )),
+  ffi_pcg64_shuffle_perm = list(kind = "pcg64", returns = returns_integers(1L), valid = list(
+    list(10L), list(0L), list(1L), list(300)
+  )),
+  ffi_pcg64_integers_wide = list(kind = "pcg64", returns = returns_doubles(3L), valid = list(
+    list(0, 2^40, 5L), list(0, 2^32, 3L), list(-5, 3e9, 4L), list(-2^53, 2^53, 3L)
   ))
 )
 
