@@ -41,14 +41,62 @@ void mt_sample_pool_init(T* items, uint64_t n) {
   for (uint64_t p = 0; p < n; ++p) items[p] = static_cast<T>(n - p);
 }
 
+// The draws below n - start - b for b = 0..count-1, as n - 1 - j: the
+// position in items that step start + b takes. All bounds are below 2^32.
+// Every output is written and kept by advancing b only when it is accepted:
+// no branch on the random value, which a rejection rate of up to one half
+// would otherwise mispredict often. The steps run in stretches whose bounds
+// share one bit length, so the shift stays fixed and only the comparison
+// waits on the previous acceptance. No output beyond the last draw is taken.
+inline void mt_sample_pool_draws(MtState* state, uint64_t n, int64_t start, int count, uint64_t* taken) {
+  uint32_t words[MT_N];
+  int b = 0;
+  while (b < count) {
+    const int available = mt_peek_block(state, words);
+    int used = 0;
+    while (used < available && b < count) {
+      const uint32_t first = static_cast<uint32_t>(n - static_cast<uint64_t>(start + b));
+      const int k = mt_bit_length(first);
+      // Bounds first down to 2^(k-1) share the bit length k.
+      const uint32_t stretch = first - (1u << (k - 1)) + 1;
+      const int end = count - b < static_cast<int64_t>(stretch) ? count : b + static_cast<int>(stretch);
+      const uint32_t top = first + static_cast<uint32_t>(b);  // bound = top - b
+      for (; used < available && b < end; ++used) {
+        const uint32_t candidate = words[used] >> (32 - k);
+        taken[b] = n - 1 - candidate;
+        b += candidate < top - static_cast<uint32_t>(b);
+      }
+    }
+    state->index += used;
+  }
+}
+
+// The positions each step touches depend only on the draws, never on the
+// data, so the draws are made a batch ahead (in the same order) and the
+// entries a few steps ahead are prefetched: on a pool larger than the caches
+// the swaps then wait on memory in parallel rather than one after another.
 template <class T>
 void mt_sample_pool_run(MtState* state, T* items, uint64_t n, int64_t from, int64_t to) {
-  for (int64_t i = from; i < to; ++i) {
-    const uint64_t j = mt_sample_below(state, n - static_cast<uint64_t>(i));
-    T* taken = items + (n - 1 - j);
-    const T value = *taken;
-    *taken = items[i];
-    items[i] = value;
+  constexpr int batch = 512, ahead = 32;
+  uint64_t taken[batch];
+  for (int64_t start = from; start < to; start += batch) {
+    const int run = to - start < batch ? static_cast<int>(to - start) : batch;
+    if (n - static_cast<uint64_t>(start) <= UINT32_MAX) {
+      mt_sample_pool_draws(state, n, start, run, taken);
+    } else {
+      for (int b = 0; b < run; ++b) {
+        taken[b] = n - 1 - mt_sample_below(state, n - static_cast<uint64_t>(start + b));
+      }
+    }
+    for (int b = 0; b < run; ++b) {
+#if defined(__GNUC__) || defined(__clang__)
+      if (b + ahead < run) __builtin_prefetch(items + taken[b + ahead], 1);
+#endif
+      const int64_t i = start + b;
+      const T value = items[taken[b]];
+      items[taken[b]] = items[i];
+      items[i] = value;
+    }
   }
 }
 
