@@ -13,15 +13,21 @@ algorithms and seeding rules:
 \itemize{
 \item \code{\link[=mt19937]{mt19937()}}, the Mersenne Twister MT19937, with uniform doubles, 32-bit
 words, k-bit words, bounded integers, permutations, normal deviates by two
-methods sharing one cached value, and state export and import;
+methods sharing one cached value, uniform ranges, exponentials, sampling
+with and without replacement and with weights, and state export and
+import;
 \item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles
-and bounded integers.
+and ranges, 32-bit words, bounded integers and permutations.
 }
 
 Each generator is an object that holds its own state: drawing from one never
 touches R's own random number stream (\code{.Random.seed}) or another generator.
 Generators cannot be saved with \code{saveRDS()}; save an MT19937 state with
 \code{\link[=mt_get_state]{mt_get_state()}} instead.
+
+Arguments follow R's own naming: a count of continuous draws is \code{n} (as in
+\code{runif(n)}), a count of integer draws or a sample size is \code{size}, and a
+bound or population size is \code{n} (as in \code{sample.int(n, size)}).
 }
 \author{
 \strong{Maintainer}: vemo developers \email{dev@vemo.invalid}
