@@ -18,6 +18,13 @@ inline int arg_count(SEXP x, const char* message) {
   return count;
 }
 
+// A finite double.
+inline double arg_finite(SEXP x, const char* message) {
+  const double v = Rf_asReal(x);
+  if (!std::isfinite(v)) Rf_error("%s", message);
+  return v;
+}
+
 // A whole number in [min, max] (NaN fails the test), as a 64-bit integer.
 inline int64_t arg_whole(SEXP x, double min, double max, const char* message) {
   const double v = Rf_asReal(x);

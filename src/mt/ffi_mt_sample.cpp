@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstring>
 
+#include "bits.h"
 #include "host/args.h"
 #include "host/handles.h"
 #include "host/routines.h"
@@ -26,8 +27,20 @@ SEXP randbelow_vector(MtState* state, uint64_t bound, int size) {
   return out;
 }
 
-// Positions fit R's integers up to INT_MAX; beyond, they are doubles.
-inline bool integer_positions(uint64_t n) { return n <= static_cast<uint64_t>(INT_MAX); }
+// A vector of count positions in 1..n, filled by fill(out): R's integers up
+// to INT_MAX, doubles beyond. fill is called with int* or double*.
+template <class Fill>
+SEXP positions(uint64_t n, int count, Fill fill) {
+  const bool integers = n <= static_cast<uint64_t>(INT_MAX);
+  SEXP out = PROTECT(Rf_allocVector(integers ? INTSXP : REALSXP, count));
+  if (integers) {
+    fill(INTEGER(out));
+  } else {
+    fill(REAL(out));
+  }
+  UNPROTECT(1);
+  return out;
+}
 
 template <class Key, class T>
 void sample_set(MtState* state, uint64_t n, int k, T* out) {
@@ -96,16 +109,7 @@ SEXP ffi_mt_sample_int(SEXP ptr, SEXP n, SEXP size) {
   const uint64_t population = static_cast<uint64_t>(arg_whole(n, 0, VEMO_TWO_53, POPULATION));
   const int k = arg_count(size, SIZE);
   if (static_cast<uint64_t>(k) > population) Rf_error("`size` must not exceed `n` without replacement.");
-  if (integer_positions(population)) {
-    SEXP out = PROTECT(Rf_allocVector(INTSXP, k));
-    sample_without(state, population, k, INTEGER(out));
-    UNPROTECT(1);
-    return out;
-  }
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, k));
-  sample_without(state, population, k, REAL(out));
-  UNPROTECT(1);
-  return out;
+  return positions(population, k, [&](auto* out) { sample_without(state, population, k, out); });
 }
 
 SEXP ffi_mt_sample_replace(SEXP ptr, SEXP n, SEXP size) {
@@ -114,16 +118,7 @@ SEXP ffi_mt_sample_replace(SEXP ptr, SEXP n, SEXP size) {
   const int count = arg_count(size, SIZE);
   if (population == 0 && count > 0) Rf_error("`n` must be at least 1 to draw from.");
   const double from = static_cast<double>(population);
-  if (integer_positions(population)) {
-    SEXP out = PROTECT(Rf_allocVector(INTSXP, count));
-    sample_replace(state, from, count, INTEGER(out));
-    UNPROTECT(1);
-    return out;
-  }
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  sample_replace(state, from, count, REAL(out));
-  UNPROTECT(1);
-  return out;
+  return positions(population, count, [&](auto* out) { sample_replace(state, from, count, out); });
 }
 
 SEXP ffi_mt_sample_weighted(SEXP ptr, SEXP prob, SEXP size) {
@@ -143,16 +138,7 @@ SEXP ffi_mt_sample_weighted(SEXP ptr, SEXP prob, SEXP size) {
   int64_t* first = reinterpret_cast<int64_t*>(R_alloc(n + 1, sizeof(int64_t)));
   const MtWeighted w = mt_weighted_prepare(weights, n, cum, first);
   if (!(w.total > 0 && std::isfinite(w.total))) Rf_error("`prob` must have a positive, finite sum.");
-  if (integer_positions(n)) {
-    SEXP out = PROTECT(Rf_allocVector(INTSXP, count));
-    sample_weighted(state, &w, count, INTEGER(out));
-    UNPROTECT(1);
-    return out;
-  }
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  sample_weighted(state, &w, count, REAL(out));
-  UNPROTECT(1);
-  return out;
+  return positions(static_cast<uint64_t>(n), count, [&](auto* out) { sample_weighted(state, &w, count, out); });
 }
 
 // Masked rejection for ranges that 32-bit integers do not hold: 32-bit
@@ -164,7 +150,7 @@ SEXP ffi_mt_randint_wide(SEXP ptr, SEXP low, SEXP high, SEXP size) {
   SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
   double* values = REAL(out);
   const uint64_t largest = range.width - 1;
-  const uint64_t mask = mt_all_ones_at_least(largest);
+  const uint64_t mask = vemo_all_ones_at_least(largest);
   for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
     R_CheckUserInterrupt();
     const int end = vemo_chunk_end(start, count);

@@ -5,18 +5,8 @@
 
 #include <cstdint>
 
+#include "bits.h"
 #include "mt/mt_core.h"
-
-// The smallest value of the form 2^k - 1 that is at least r.
-inline uint64_t mt_all_ones_at_least(uint64_t r) {
-  r |= r >> 1;
-  r |= r >> 2;
-  r |= r >> 4;
-  r |= r >> 8;
-  r |= r >> 16;
-  r |= r >> 32;
-  return r;
-}
 
 // An offset in [0, r] for 1 <= r <= 2^32 - 1: one output per candidate.
 inline uint32_t mt_masked32(MtState* state, uint32_t r, uint32_t mask) {

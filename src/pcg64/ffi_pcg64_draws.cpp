@@ -12,9 +12,8 @@
 SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min_, SEXP max_) {
   Pcg64State* state = handle_pcg64(ptr);
   const int count = arg_count(n, "`n` must be non-negative.");
-  const double min = Rf_asReal(min_);
-  const double max = Rf_asReal(max_);
-  if (!std::isfinite(min) || !std::isfinite(max)) Rf_error("`min` and `max` must be finite.");
+  const double min = arg_finite(min_, "`min` and `max` must be finite.");
+  const double max = arg_finite(max_, "`min` and `max` must be finite.");
   SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
   double* values = REAL(out);
   for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bits.h"
 #include "pcg64/pcg64_core.h"
 
 // out[i] = the i-th pcg64_next32 draw as an exact double: a pending
@@ -21,13 +22,7 @@ void pcg64_fill_uniform(Pcg64State* state, double* out, std::size_t n, double mi
 // covering m, again until it is <= m; 32-bit draws (sharing the pending
 // half-word) while m < 2^32, 64-bit outputs above.
 inline uint64_t pcg64_interval(Pcg64State* state, uint64_t m) {
-  uint64_t mask = m;
-  mask |= mask >> 1;
-  mask |= mask >> 2;
-  mask |= mask >> 4;
-  mask |= mask >> 8;
-  mask |= mask >> 16;
-  mask |= mask >> 32;
+  const uint64_t mask = vemo_all_ones_at_least(m);
   uint64_t v;
   if (m <= UINT32_MAX) {
     do {
