@@ -136,8 +136,10 @@ SEXP ffi_mt_sample_weighted(SEXP ptr, SEXP prob, SEXP size) {
   }
   double* cum = reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
   int64_t* first = reinterpret_cast<int64_t*>(R_alloc(n + 1, sizeof(int64_t)));
-  const MtWeighted w = mt_weighted_prepare(weights, n, cum, first);
+  MtWeighted w = mt_weighted_prepare(weights, n, cum, first);
   if (!(w.total > 0 && std::isfinite(w.total))) Rf_error("`prob` must have a positive, finite sum.");
+  const int64_t padded_length = w.searched + (int64_t{1} << w.steps);
+  mt_weighted_pad(&w, reinterpret_cast<double*>(R_alloc(padded_length, sizeof(double))));
   return positions(static_cast<uint64_t>(n), count, [&](auto* out) { sample_weighted(state, &w, count, out); });
 }
 

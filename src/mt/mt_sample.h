@@ -151,16 +151,21 @@ void mt_sample_replace_fill(MtState* state, double n, T* out, int64_t count) {
 
 // Weighted draws with replacement. The index for a uniform u is the number of
 // cumulative sums c[0..n-2] that are <= u * total. A guide table finds it
-// exactly: bucket(v) is monotone in v, so every c[i] in an earlier bucket
-// than x is below x and every one in a later bucket is above it; only the
-// sums sharing x's bucket need a binary search.
+// exactly: bucket(v) is monotone in v, so every sum in an earlier bucket than
+// x is below x and every one in a later bucket is above it; only the sums
+// sharing x's bucket need a search. That search runs over a window of a fixed
+// width 2^steps (at least the most sums any bucket holds) with the same
+// number of steps every time, so it has no branch on the data to mispredict;
+// sums past the bucket count nothing, being above x (or +Inf padding).
 struct MtWeighted {
   const double* cum;     // c[0..n-1], summed one weight after another
   int64_t searched;      // n - 1: how many sums take part in the search
   double total;          // c[n-1], finite and > 0
   double scale;          // buckets / total
-  int64_t buckets;       // at least 1
+  int64_t buckets;       // n, at least 1
   const int64_t* first;  // first[b]: how many searched sums lie in buckets before b; first[buckets] = searched
+  int steps;             // every bucket holds fewer than 2^steps sums
+  const double* padded;  // c[0..n-2] then 2^steps copies of +Inf
 };
 
 inline int64_t mt_weighted_bucket(const MtWeighted* w, double v) {
@@ -171,22 +176,19 @@ inline int64_t mt_weighted_bucket(const MtWeighted* w, double v) {
   return static_cast<int64_t>(t);
 }
 
-// Fills cum[0..n) and first[0..n] (buckets = n) from the weights, which the
-// caller has checked (finite, not negative, finite positive total).
+// Fills cum[0..n) and first[0..n] from the weights, which the caller has
+// checked (finite, not negative); sets steps. The caller then checks the
+// total and gives mt_weighted_pad() room for n - 1 + 2^steps doubles.
 MtWeighted mt_weighted_prepare(const double* prob, int64_t n, double* cum, int64_t* first);
+void mt_weighted_pad(MtWeighted* w, double* padded);
 
 inline int64_t mt_weighted_index(const MtWeighted* w, double x) {
-  const int64_t b = mt_weighted_bucket(w, x);
-  int64_t lo = w->first[b], hi = w->first[b + 1];
-  while (lo < hi) {  // first position in [lo, hi) whose sum is above x
-    const int64_t mid = lo + (hi - lo) / 2;
-    if (w->cum[mid] <= x) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
+  const double* p = w->padded + w->first[mt_weighted_bucket(w, x)];
+  for (int s = w->steps; s > 0; --s) {
+    const int64_t half = int64_t{1} << (s - 1);
+    p = p[half - 1] <= x ? p + half : p;
   }
-  return lo;
+  return (p - w->padded) + (*p <= x);
 }
 
 template <class T>

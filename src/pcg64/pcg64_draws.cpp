@@ -18,7 +18,12 @@ void pcg64_fill_uint32(Pcg64State* state, double* out, std::size_t n) {
   if (i < n) out[i] = pcg64_next32(state);
 }
 
+// In runs that stay in the cache between the two passes.
 void pcg64_fill_uniform(Pcg64State* state, double* out, std::size_t n, double min, double max) {
-  pcg64_fill_doubles(state, out, n);
-  vemo_scale_to_range(out, static_cast<int64_t>(n), min, max);
+  constexpr std::size_t run_max = 4096;
+  for (std::size_t done = 0; done < n; done += run_max) {
+    const std::size_t run = n - done < run_max ? n - done : run_max;
+    pcg64_fill_doubles(state, out + done, run);
+    vemo_scale_to_range(out + done, static_cast<int64_t>(run), min, max);
+  }
 }

@@ -32,7 +32,9 @@ static void weighted_guide_is_exact() {
     const int64_t n = static_cast<int64_t>(prob.size());
     std::vector<double> cum(n);
     std::vector<int64_t> first(n + 1);
-    const MtWeighted w = mt_weighted_prepare(prob.data(), n, cum.data(), first.data());
+    MtWeighted w = mt_weighted_prepare(prob.data(), n, cum.data(), first.data());
+    std::vector<double> padded(n - 1 + (int64_t{1} << w.steps));
+    mt_weighted_pad(&w, padded.data());
     std::vector<double> xs = {0.0, w.total, std::nextafter(w.total, 0.0)};
     for (double c : cum) {
       xs.push_back(c);
