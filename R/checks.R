@@ -1,32 +1,56 @@
 # Argument checks shared by the R API. The native routines coerce silently
 # (an NA count becomes the most negative integer, 2.7 becomes 2), so the
 # wrappers refuse such values here with a message that names the argument.
+#
+# Every check takes the `call` to report, by default the call of the function
+# that called the check: errors name the user's call, never a helper. A missing
+# argument is caught by the check it is handed to (missing() follows the
+# promise back to the caller), so that it too gives a classed error.
+#
+# Numbers are plain numeric vectors: integer or double without a class. A
+# Date, a time, a difftime or a factor is refused, not read as its codes.
+
+abort_argument <- function(message, call) {
+  stop(errorCondition(message, class = "vemo_error_argument", call = call))
+}
 
 abort_arg <- function(arg, expected, x, call) {
-  msg <- sprintf("`%s` must be %s, not %s.", arg, expected, describe(x))
-  stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+  abort_argument(sprintf("`%s` must be %s, not %s.", arg, expected, describe(x)), call)
+}
+
+abort_missing <- function(arg, call) {
+  abort_argument(sprintf("`%s` is missing, with no default.", arg), call)
 }
 
 describe <- function(x) {
   if (is.null(x)) return("NULL")
+  if (is.object(x)) return(sprintf("an object of class <%s>", class(x)[[1L]]))
   if (!is.atomic(x)) return(with_article(class(x)[[1L]]))
-  if (length(x) != 1L) return(sprintf("a %s vector of length %d", typeof(x), length(x)))
-  if (is.na(x)) return(if (is.nan(x)) "NaN" else "NA")
+  if (length(x) != 1L) {
+    # A long vector's length is a double: formatted, not given to %d.
+    return(sprintf("%s vector of length %s", with_article(typeof(x)),
+                   format(length(x), scientific = FALSE)))
+  }
+  if (is.na(x)) return(if (is.double(x) && is.nan(x)) "NaN" else "NA")
   if (is.numeric(x)) return(format(x, digits = 17L))
-  sprintf("a %s value", typeof(x))
+  sprintf("%s value", with_article(typeof(x)))
 }
 
 with_article <- function(noun) {
   paste(if (grepl("^[aeiou]", noun)) "an" else "a", noun)
 }
 
-# is.numeric() rather than a type test: a factor is an integer vector, not a number.
+is_plain_numeric <- function(x) {
+  (is.double(x) || is.integer(x)) && !is.object(x)
+}
+
 is_number <- function(x) {
-  is.numeric(x) && length(x) == 1L && !is.na(x)
+  is_plain_numeric(x) && length(x) == 1L && !is.na(x)
 }
 
 # A single whole number in [min, max]; returned as it was given.
 check_whole <- function(x, arg, min, max, call = sys.call(-1L)) {
+  if (missing(x)) abort_missing(arg, call)
   if (!is_number(x) || x != trunc(x) || x < min || x > max) {
     expected <- sprintf("a single whole number from %s to %s",
                         format(min, scientific = FALSE), format(max, scientific = FALSE))
@@ -38,40 +62,58 @@ check_whole <- function(x, arg, min, max, call = sys.call(-1L)) {
 # A count of elements to draw: a whole number that fits R's integer type.
 check_count <- function(x, arg = "n", call = sys.call(-1L)) {
   # check_whole()'s test written out, as this runs on every draw.
-  if (is.numeric(x) && length(x) == 1L && !is.na(x) &&
-      x == trunc(x) && x >= 0 && x <= 2147483647) {
+  if (!missing(x) && (is.double(x) || is.integer(x)) && !is.object(x) && length(x) == 1L &&
+        !is.na(x) && x == trunc(x) && x >= 0 && x <= 2147483647) {
     return(x)
   }
   check_whole(x, arg, 0, .Machine$integer.max, call = call)
 }
 
-# A single finite double.
+# A single finite number.
 check_finite <- function(x, arg, call = sys.call(-1L)) {
+  if (missing(x)) abort_missing(arg, call)
   if (!is_number(x) || !is.finite(x)) abort_arg(arg, "a single finite number", x, call)
   x
 }
 
-# The bounds of a half-open range [low, high) of R integers.
-check_range <- function(low, high, call = sys.call(-1L)) {
-  # The usual case settled in one test, as this runs on every draw.
-  if (is.numeric(low) && is.numeric(high) && length(low) == 1L && length(high) == 1L &&
-      !is.na(low) && !is.na(high) && low == trunc(low) && high == trunc(high) &&
-      low >= -2147483647 && high <= 2147483647 && low < high) {
-    return(invisible())
+# A standard deviation: finite and not negative.
+check_sd <- function(x, arg, call = sys.call(-1L)) {
+  if (missing(x)) abort_missing(arg, call)
+  if (!is_number(x) || !is.finite(x) || x < 0) {
+    abort_arg(arg, "a single finite number from 0", x, call)
   }
-  check_whole(low, "low", -2147483647, 2147483646, call = call)
-  check_whole(high, "high", -2147483646, 2147483647, call = call)
-  abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, call)
+  x
 }
 
-# Every element of a numeric vector a 32-bit word: a whole number from 0 to
-# 4294967295. Names the first element that is not.
-check_word_values <- function(x, arg, call) {
+# The bounds of a half-open range [low, high) of whole numbers within 2^53.
+# Returns TRUE when both lie within R's integers (the 32-bit routines draw
+# those ranges), FALSE for a wider range.
+check_range <- function(low, high, call = sys.call(-1L)) {
+  # The usual case settled in one test, as this runs on every draw.
+  if (!missing(low) && !missing(high) && is.numeric(low) && is.numeric(high) &&
+        !is.object(low) && !is.object(high) && length(low) == 1L && length(high) == 1L &&
+        !is.na(low) && !is.na(high) && low == trunc(low) && high == trunc(high) &&
+        low >= -2147483647 && high <= 2147483647 && low < high) {
+    return(TRUE)
+  }
+  check_whole(low, "low", -2^53, 2^53 - 1, call = call)
+  check_whole(high, "high", -2^53 + 1, 2^53, call = call)
+  if (low >= high) abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, call)
+  low >= -2147483647 && high <= 2147483647
+}
+
+# A plain numeric vector whose every element is a 32-bit word: a whole number
+# from 0 to 4294967295. Names the first element that is not.
+check_word_values <- function(x, arg, call = sys.call(-1L)) {
+  if (missing(x)) abort_missing(arg, call)
+  if (!is_plain_numeric(x)) {
+    abort_arg(arg, "a numeric vector of whole numbers from 0 to 4294967295", x, call)
+  }
   bad <- which(is.na(x) | x != trunc(x) | x < 0 | x > 4294967295)
   if (length(bad)) {
-    msg <- sprintf("`%s` must hold whole numbers from 0 to 4294967295; element %d is %s.",
-                   arg, bad[[1L]], describe(x[[bad[[1L]]]]))
-    stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+    first <- bad[[1L]]
+    abort_argument(sprintf("`%s` must hold whole numbers from 0 to 4294967295; element %s is %s.",
+                           arg, format(first, scientific = FALSE), describe(x[[first]])), call)
   }
   x
 }

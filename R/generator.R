@@ -1,16 +1,29 @@
-# Generator objects: a classed list around the native handle. The handle is an
-# external pointer, which R shares rather than copies, so it is wrapped instead
-# of being given attributes of its own.
+# Generator objects: a classed list whose first element is the native handle,
+# an external pointer (which R shares rather than copies, so it is wrapped
+# instead of being given attributes of its own). Draw wrappers read it with
+# .subset2(g, 1L), the cheapest access there is.
+#
+# The second element, the anchor, is what lets a generator travel: when the
+# object goes through serialize() (saveRDS(), save(), cluster workers), the
+# anchor writes the handle's record along, and on unserialize it gives the
+# restored handle a new record with that state (src/host/anchor.h). A file
+# written before anchors existed holds a bare handle: it is restored
+# finalized, and the checks below say so.
+#
+# Further named fields (seed material, say) follow the anchor. They travel as
+# any R value does, and copy_generator() copies them, cloning environments, so
+# a new field needs no change here.
 
-new_generator <- function(handle, class) {
-  structure(list(handle = handle), class = c(class, "vemo_generator"))
+new_generator <- function(handle, class, ...) {
+  anchor <- .Call(if (class == "vemo_mt19937") ffi_mt_anchor else ffi_pcg64_anchor, handle)
+  structure(list(handle = handle, anchor = anchor, ...), class = c(class, "vemo_generator"))
 }
 
 generator_handle <- function(g) .subset2(g, 1L)
 
-# A handle restored by readRDS() or unserialize() has a null address.
+# A handle restored without its anchor has a null address.
 generator_is_live <- function(g) {
-  !identical(generator_handle(g), methods::new("externalptr"))
+  !is.null(.subset2(g, "anchor")) && !identical(generator_handle(g), methods::new("externalptr"))
 }
 
 check_generator <- function(g, class, constructor, call = sys.call(-1L)) {
@@ -18,11 +31,33 @@ check_generator <- function(g, class, constructor, call = sys.call(-1L)) {
     msg <- sprintf("`g` must be a generator created by `%s()`, not %s.", constructor, describe(g))
     stop(errorCondition(msg, class = "vemo_error_argument", call = call))
   }
+  if (!generator_is_live(g)) abort_finalized(g, call)
   generator_handle(g)
+}
+
+abort_finalized <- function(g, call) {
+  prefix <- if (inherits(g, "vemo_mt19937")) "mt" else "pcg64"
+  msg <- sprintf(paste(
+    "`g` is a finalized %s generator: its native state is gone (it was read from a file",
+    "written by a version of vemo whose generators could not be saved, for example).",
+    "Create a new generator, and keep states with `%s_get_state()` and `%s_set_state()`."
+  ), generator_kind(g), prefix, prefix)
+  stop(errorCondition(msg, class = c("vemo_error_finalized", "vemo_error_argument"), call = call))
 }
 
 generator_kind <- function(g) {
   if (inherits(g, "vemo_mt19937")) "MT19937" else "PCG64"
+}
+
+# A new generator with a copy of the record of `handle`, a live handle of
+# g's kind, and of g's further fields.
+copy_generator <- function(g, handle, copy_routine) {
+  fields <- lapply(unclass(g)[-(1:2)], function(x) if (is.environment(x)) clone_env(x) else x)
+  do.call(new_generator, c(list(.Call(copy_routine, handle), class(g)[[1L]]), fields))
+}
+
+clone_env <- function(env) {
+  list2env(as.list.environment(env, all.names = TRUE), parent = parent.env(env))
 }
 
 #' @export

@@ -28,7 +28,8 @@
 mt_randbelow <- function(g, n, size = 1L) {
   handle <- check_mt(g)
   # The usual case settled inline: a closure call costs about as much as the draw.
-  if (!(is.double(n) && length(n) == 1L && !is.na(n) && n == trunc(n) && n >= 1 && n <= 9007199254740992)) {
+  if (missing(n) || !(is.double(n) && !is.object(n) && length(n) == 1L && !is.na(n) &&
+                        n == trunc(n) && n >= 1 && n <= 9007199254740992)) {
     check_whole(n, "n", 1, 2^53)
   }
   if (missing(size)) return(.Call(ffi_mt_randbelow, handle, n))
@@ -67,6 +68,7 @@ mt_permutation <- function(g, n) {
 #' @export
 mt_shuffle <- function(g, x) {
   handle <- check_mt(g)
+  if (missing(x)) abort_missing("x", sys.call())
   if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
   if (length(x) > .Machine$integer.max) {
     abort_arg("x", "a vector of at most 2147483647 elements", x, sys.call())
@@ -103,8 +105,11 @@ mt_shuffle <- function(g, x) {
 mt_gauss <- function(g, mu = 0, sigma = 1) {
   handle <- check_mt(g)
   # Defaults need no check, and the usual case is settled inline.
-  if (!missing(mu) && !(is.double(mu) && length(mu) == 1L && is.finite(mu))) check_finite(mu, "mu")
-  if (!missing(sigma) && !(is.double(sigma) && length(sigma) == 1L && is.finite(sigma) && sigma >= 0)) {
+  if (!missing(mu) && !(is.double(mu) && !is.object(mu) && length(mu) == 1L && is.finite(mu))) {
+    check_finite(mu, "mu")
+  }
+  if (!missing(sigma) && !(is.double(sigma) && !is.object(sigma) && length(sigma) == 1L &&
+                             is.finite(sigma) && sigma >= 0)) {
     check_sd(sigma, "sigma")
   }
   .Call(ffi_mt_gauss, handle, mu, sigma)
@@ -115,17 +120,13 @@ mt_gauss <- function(g, mu = 0, sigma = 1) {
 mt_randn <- function(g, n = 1L, mean = 0, sd = 1) {
   handle <- check_mt(g)
   if (!missing(n)) check_count(n)
-  if (!missing(mean) && !(is.double(mean) && length(mean) == 1L && is.finite(mean))) check_finite(mean, "mean")
-  if (!missing(sd) && !(is.double(sd) && length(sd) == 1L && is.finite(sd) && sd >= 0)) check_sd(sd, "sd")
-  .Call(ffi_mt_np_randn, handle, n, mean, sd)
-}
-
-# A standard deviation: finite and not negative.
-check_sd <- function(x, arg, call = sys.call(-1L)) {
-  if (!is_number(x) || !is.finite(x) || x < 0) {
-    abort_arg(arg, "a single finite number from 0", x, call)
+  if (!missing(mean) && !(is.double(mean) && !is.object(mean) && length(mean) == 1L && is.finite(mean))) {
+    check_finite(mean, "mean")
   }
-  x
+  if (!missing(sd) && !(is.double(sd) && !is.object(sd) && length(sd) == 1L && is.finite(sd) && sd >= 0)) {
+    check_sd(sd, "sd")
+  }
+  .Call(ffi_mt_np_randn, handle, n, mean, sd)
 }
 
 #' Random integers in a range from an MT19937 generator
@@ -157,7 +158,7 @@ check_sd <- function(x, arg, call = sys.call(-1L)) {
 #' mt_randint(g, 0, 2^40, size = 3)
 mt_randint <- function(g, low, high, size = 1L) {
   handle <- check_mt(g)
-  narrow <- check_any_range(low, high)
+  narrow <- check_range(low, high)
   if (!missing(size)) check_count(size, "size")
   .Call(if (narrow) ffi_mt_np_randint else ffi_mt_randint_wide, handle, low, high, size)
 }

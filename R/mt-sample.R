@@ -96,6 +96,7 @@ mt_sample_int <- function(g, n, size = n, replace = FALSE, prob = NULL) {
 #' @export
 mt_sample <- function(g, x, size = length(x), replace = FALSE, prob = NULL) {
   handle <- check_mt(g)
+  if (missing(x)) abort_missing("x", sys.call())
   if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
   x[sample_positions(handle, length(x), size, replace, prob, sys.call())]
 }
@@ -106,8 +107,8 @@ sample_positions <- function(handle, n, size, replace, prob, call) {
   check_flag(replace, "replace", call = call)
   if (!is.null(prob)) {
     if (!replace) {
-      msg <- "Weighted sampling without replacement is not supported yet; `prob` needs `replace = TRUE`."
-      stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+      abort_argument(paste("Weighted sampling without replacement is not supported yet;",
+                           "`prob` needs `replace = TRUE`."), call)
     }
     return(.Call(ffi_mt_sample_weighted, handle, check_prob(prob, n, call = call), size))
   }

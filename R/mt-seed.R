@@ -16,8 +16,12 @@
 #' * a raw vector is extended by its SHA-512 digest; the bytes and the digest
 #'   together are read as one big-endian integer, whose 32-bit words, least
 #'   significant first, form the key.
-#' * a single string is seeded from its UTF-8 bytes as a raw vector, so the
-#'   same text gives the same stream whatever the session's encoding.
+#' * a single string is seeded from the bytes of its UTF-8 encoding as a raw
+#'   vector, so the same text gives the same stream whatever the session's
+#'   locale or the string's declared encoding. A string with no valid UTF-8
+#'   form (one holding bytes that are not text in its encoding, or declared
+#'   `"bytes"`) is refused: give such bytes as a raw vector, for instance
+#'   `charToRaw(seed)`.
 #'
 #' `mt_seed_words()` seeds from an explicit key of 32-bit words with the
 #' key initialisation of Matsumoto and Nishimura (`init_by_array`); an empty
@@ -48,17 +52,41 @@
 #' mt_uint32(g)
 mt_seed <- function(g, seed) {
   handle <- check_mt(g)
+  seed_mt(handle, seed, sys.call())
+  invisible(g)
+}
+
+# Seeds by the type of `seed`, for mt_seed() and mt19937(); `call` is the
+# user's call, to be named in errors.
+seed_mt <- function(handle, seed, call) {
+  if (missing(seed)) abort_missing("seed", call)
   if (is.raw(seed)) {
     .Call(ffi_mt_seed_bytes, handle, seed)
   } else if (is.character(seed) && length(seed) == 1L && !is.na(seed)) {
-    .Call(ffi_mt_seed_bytes, handle, charToRaw(enc2utf8(seed)))
-  } else if (is.numeric(seed) && length(seed) == 1L && is.finite(seed) && seed == trunc(seed)) {
+    .Call(ffi_mt_seed_bytes, handle, utf8_bytes(seed, "seed", call))
+  } else if (is_number(seed) && is.finite(seed) && seed == trunc(seed)) {
     .Call(ffi_mt_seed_words, handle, whole_number_words(seed))
   } else {
-    abort_arg("seed", "a single whole number, a raw vector or a single string", seed,
-              call = sys.call())
+    abort_arg("seed", "a single whole number, a raw vector or a single string", seed, call)
   }
-  invisible(g)
+}
+
+# The bytes of a string's UTF-8 encoding. A string with none is refused rather
+# than patched: enc2utf8() would turn an invalid byte 0xe9 into the text
+# "<e9>", so that two different seeds gave one stream.
+utf8_bytes <- function(x, arg, call) {
+  utf8 <- switch(Encoding(x),
+    bytes = NA_character_,
+    latin1 = iconv(x, "latin1", "UTF-8"),
+    "UTF-8" = if (validUTF8(x)) x else NA_character_,
+    iconv(x, "", "UTF-8")  # native encoding; NA where its bytes are not text in it
+  )
+  if (is.na(utf8)) {
+    abort_argument(sprintf(paste0(
+      "`%s` is a string with no valid UTF-8 form (invalid bytes, or declared \"bytes\"); ",
+      "give its bytes as a raw vector instead, e.g. `charToRaw(%s)`."), arg, arg), call)
+  }
+  charToRaw(utf8)
 }
 
 # The 32-bit words of |x|, least significant first; 0 for zero. Each step is
@@ -79,11 +107,11 @@ whole_number_words <- function(x) {
 #' @export
 mt_seed_words <- function(g, words) {
   handle <- check_mt(g)
-  if (!is.numeric(words)) {
-    abort_arg("words", "a numeric vector of whole numbers from 0 to 4294967295", words,
-              call = sys.call())
+  # Refused before the elements are scanned: a key's length is a 32-bit count.
+  if (!missing(words) && length(words) > .Machine$integer.max) {
+    abort_arg("words", "a vector of at most 2147483647 elements", words, sys.call())
   }
-  check_word_values(words, "words", call = sys.call())
+  check_word_values(words, "words")
   .Call(ffi_mt_seed_words, handle, as.double(words))
   invisible(g)
 }

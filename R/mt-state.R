@@ -50,8 +50,7 @@ mt_get_state <- function(g) {
 #' @export
 mt_set_state <- function(g, state) {
   handle <- check_mt(g)
-  call <- sys.call()
-  check_mt_state(state, call)
+  check_mt_state(state)
   .Call(ffi_mt_setstate, handle, as.double(state$words), as.integer(state$index),
         state$has_cached_normal, as.double(state$cached_normal))
   invisible(g)
@@ -59,21 +58,26 @@ mt_set_state <- function(g, state) {
 
 mt_state_fields <- c("words", "index", "has_cached_normal", "cached_normal")
 
-check_mt_state <- function(state, call) {
+check_mt_state <- function(state, call = sys.call(-1L)) {
+  if (missing(state)) abort_missing("state", call)
   if (!inherits(state, "vemo_mt_state")) {
     abort_arg("state", "a state from `mt_get_state()`", state, call = call)
   }
   if (!is.list(state) || !setequal(names(state), mt_state_fields) ||
         length(state) != length(mt_state_fields)) {
-    msg <- sprintf("`state` must have exactly the fields %s.",
-                   paste0("`", mt_state_fields, "`", collapse = ", "))
-    stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+    abort_argument(sprintf("`state` must have exactly the fields %s.",
+                           paste0("`", mt_state_fields, "`", collapse = ", ")), call)
   }
   words <- state$words
-  if (!is.numeric(words) || length(words) != 624L) {
+  if (!is_plain_numeric(words) || length(words) != 624L) {
     abort_arg("state$words", "a numeric vector of length 624", words, call = call)
   }
   check_word_values(words, "state$words", call = call)
+  # Such a state gives 0 forever: only the top bit of the first word counts.
+  if (words[[1L]] < 2147483648 && all(words[-1L] == 0)) {
+    abort_argument(paste("`state$words` must not be degenerate",
+                         "(zero but for the low 31 bits of its first word)."), call)
+  }
   check_whole(state$index, "state$index", 0, 624, call = call)
   flag <- state$has_cached_normal
   if (!is.logical(flag) || length(flag) != 1L || is.na(flag)) {
@@ -85,12 +89,18 @@ check_mt_state <- function(state, call) {
 
 #' @export
 format.vemo_mt_state <- function(x, ...) {
-  pending <- if (isTRUE(x$has_cached_normal)) {
+  # A state edited by hand may be malformed: say why rather than fail.
+  problem <- tryCatch({
+    check_mt_state(x, call = NULL)
+    NULL
+  }, vemo_error_argument = conditionMessage)
+  if (!is.null(problem)) return(sprintf("<MT19937 state, not valid: %s>", problem))
+  pending <- if (x$has_cached_normal) {
     sprintf("normal %s pending", format(x$cached_normal, digits = 17L))
   } else {
     "no normal pending"
   }
-  sprintf("<MT19937 state: position %d of 624, %s>", x$index, pending)
+  sprintf("<MT19937 state: position %s of 624, %s>", format(x$index), pending)
 }
 
 #' @export

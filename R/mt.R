@@ -4,10 +4,13 @@
 #' starts from the default key (the single word 0); otherwise it is seeded by
 #' [mt_seed()], which accepts whole numbers, raw vectors and strings.
 #'
-#' A generator holds its state in native memory. It survives copying within a
-#' session (copies share one stream) but not `saveRDS()` or `serialize()`: a
-#' restored generator is finalized and raises an error when used. Use
-#' [mt_get_state()] to save the state.
+#' A generator holds its state in native memory and refers to it like an
+#' environment: copies made by assignment share one stream; [mt_copy()] makes
+#' an independent one. A generator saved with `saveRDS()`, `serialize()` or
+#' `save()`, or sent to a cluster worker, is restored live with the state it
+#' had when saved (a pending normal deviate included) and continues that
+#' stream as a new, independent generator. [mt_get_state()] gives the state as
+#' plain data.
 #'
 #' @param seed `NULL` for the default seed, or a seed accepted by [mt_seed()].
 #' @return An object of class `vemo_mt19937`.
@@ -19,14 +22,17 @@
 #' mt_random(g, 3)
 mt19937 <- function(seed = NULL) {
   g <- new_generator(.Call(ffi_mt_new), "vemo_mt19937")
-  if (!is.null(seed)) mt_seed(g, seed)
+  if (!is.null(seed)) seed_mt(generator_handle(g), seed, sys.call())
   g
 }
 
 # Runs on every draw, so the usual case is settled here: one more closure
 # call would cost more than the scalar draw itself.
 check_mt <- function(g, call = sys.call(-1L)) {
-  if (inherits(g, "vemo_mt19937")) return(.subset2(g, 1L))
+  if (!missing(g) && inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) {
+    return(.subset2(g, 1L))
+  }
+  if (missing(g)) abort_missing("g", call)
   check_generator(g, "vemo_mt19937", "mt19937", call = call)
 }
 
@@ -44,8 +50,14 @@ check_mt <- function(g, call = sys.call(-1L)) {
 #' g <- mt19937()
 #' mt_random(g, 3)
 mt_random <- function(g, n = 1L) {
-  # The default count needs no check, which makes a single draw a call cheaper.
-  .Call(ffi_mt_random, check_mt(g), if (missing(n)) 1L else check_count(n))
+  # The usual case settled inline: a call to check_mt() costs a fifth of a
+  # single draw. The default count needs no check.
+  handle <- if (!missing(g) && inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) {
+    .subset2(g, 1L)
+  } else {
+    check_mt(g)
+  }
+  .Call(ffi_mt_random, handle, if (missing(n)) 1L else check_count(n))
 }
 
 #' Raw 32-bit words from an MT19937 generator
@@ -61,7 +73,13 @@ mt_random <- function(g, n = 1L) {
 #' g <- mt19937()
 #' mt_uint32(g)
 mt_uint32 <- function(g) {
-  .Call(ffi_mt_uint32, check_mt(g))
+  # Settled inline, as in mt_random().
+  handle <- if (!missing(g) && inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) {
+    .subset2(g, 1L)
+  } else {
+    check_mt(g)
+  }
+  .Call(ffi_mt_uint32, handle)
 }
 
 #' Random k-bit integers from an MT19937 generator

@@ -72,6 +72,7 @@ pcg64_permutation <- function(g, n) {
 #' @export
 pcg64_shuffle <- function(g, x) {
   handle <- check_pcg64(g)
+  if (missing(x)) abort_missing("x", sys.call())
   if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
   if (length(x) > .Machine$integer.max) {
     abort_arg("x", "a vector of at most 2147483647 elements", x, sys.call())

@@ -5,9 +5,13 @@
 #' [pcg64_seed()], which expands one 32-bit word into the starting state and
 #' stream through an entropy-pool hash.
 #'
-#' A generator holds its state in native memory. It survives copying within a
-#' session (copies share one stream) but not `saveRDS()` or `serialize()`: a
-#' restored generator is finalized and raises an error when used.
+#' A generator holds its state in native memory and refers to it like an
+#' environment: copies made by assignment share one stream; [pcg64_copy()]
+#' makes an independent one. A generator saved with `saveRDS()`, `serialize()`
+#' or `save()`, or sent to a cluster worker, is restored live with the state
+#' it had when saved (a pending half-word included) and continues that stream
+#' as a new, independent generator. [pcg64_get_state()] gives the state as
+#' plain data.
 #'
 #' @param seed A seed accepted by [pcg64_seed()]; 42 by default.
 #' @return An object of class `vemo_pcg64`.
@@ -27,7 +31,10 @@ pcg64 <- function(seed = 42) {
 
 # Settles the usual case itself, as check_mt() does: it runs on every draw.
 check_pcg64 <- function(g, call = sys.call(-1L)) {
-  if (inherits(g, "vemo_pcg64")) return(.subset2(g, 1L))
+  if (!missing(g) && inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) {
+    return(.subset2(g, 1L))
+  }
+  if (missing(g)) abort_missing("g", call)
   check_generator(g, "vemo_pcg64", "pcg64", call = call)
 }
 
@@ -80,7 +87,13 @@ pcg64_seed <- function(g, seed) {
 #' g <- pcg64()
 #' pcg64_random(g, 3)
 pcg64_random <- function(g, n = 1L) {
-  .Call(ffi_pcg64_random, check_pcg64(g), if (missing(n)) 1L else check_count(n))
+  # Settled inline, as in mt_random().
+  handle <- if (!missing(g) && inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) {
+    .subset2(g, 1L)
+  } else {
+    check_pcg64(g)
+  }
+  .Call(ffi_pcg64_random, handle, if (missing(n)) 1L else check_count(n))
 }
 
 #' Integers in a range from a PCG64 generator
@@ -115,7 +128,7 @@ pcg64_random <- function(g, n = 1L) {
 #' pcg64_integers(g, 0, 2^40, 3)
 pcg64_integers <- function(g, low, high, size = 1L) {
   handle <- check_pcg64(g)
-  narrow <- check_any_range(low, high)
+  narrow <- check_range(low, high)
   check_count(size, "size")
   .Call(if (narrow) ffi_pcg64_integers else ffi_pcg64_integers_wide, handle, low, high, size)
 }

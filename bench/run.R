@@ -38,6 +38,8 @@ bench_child <- function(lib, out, iterations, passes) {
   env$g <- mt19937()
   env$p <- tryCatch(.Call(ns$ffi_pcg64_new), error = function(e) NULL)
   env$pg <- tryCatch(pcg64(), error = function(e) NULL)
+  env$gs <- mt_get_state(env$g)
+  env$d6 <- as.double(1:6)
 
   vector_cases <- list(
     c("ffi_mt_random(h, n)", ".Call(ffi_mt_random, h, n)"),
@@ -70,7 +72,12 @@ bench_child <- function(lib, out, iterations, passes) {
     c("mt_gauss(g)", "mt_gauss(g)"),
     c("pcg64_random(pg)", "pcg64_random(pg)"),
     c("runif(1)", "runif(1)"),
-    c("rnorm(1)", "rnorm(1)")
+    c("rnorm(1)", "rnorm(1)"),
+    # A generator's round trip writes and rebuilds its record (src/host/anchor.cpp).
+    c("unserialize(serialize(g))  [MT19937]", "unserialize(serialize(g, NULL))"),
+    c("unserialize(serialize(mt_get_state(g)))", "unserialize(serialize(gs, NULL))"),
+    c("unserialize(serialize(pg))  [PCG64]", "unserialize(serialize(pg, NULL))"),
+    c("unserialize(serialize(double(6)))", "unserialize(serialize(d6, NULL))")
   )
 
   # Sampling, per call. dqrng (if installed) is a speed peer only.
@@ -280,7 +287,11 @@ report <- function(warm, cold, iterations, runs) {
          m[["mt_sample_int(g, 1e4, 1e6, TRUE, w)"]] / m[["sample.int(1e4, 1e6, TRUE, w)"]], 0.3),
     list("mt_uint32(g) / runif(1), per call", s[["mt_uint32(g)"]] / s[["runif(1)"]], 1),
     list("mt_random(g) / runif(1), per call", s[["mt_random(g)"]] / s[["runif(1)"]], 1),
-    list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5)
+    list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5),
+    list("MT19937 generator round trip / its state's",
+         s[["unserialize(serialize(g))  [MT19937]"]] / s[["unserialize(serialize(mt_get_state(g)))"]], 2),
+    list("PCG64 generator round trip / double(6)'s",
+         s[["unserialize(serialize(pg))  [PCG64]"]] / s[["unserialize(serialize(double(6)))"]], 2)
   )
   cat("\nGoals (warm allocator)\n")
   ratio <- vapply(goals, `[[`, 0, 2)

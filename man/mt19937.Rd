@@ -18,10 +18,13 @@ starts from the default key (the single word 0); otherwise it is seeded by
 \code{\link[=mt_seed]{mt_seed()}}, which accepts whole numbers, raw vectors and strings.
 }
 \details{
-A generator holds its state in native memory. It survives copying within a
-session (copies share one stream) but not \code{saveRDS()} or \code{serialize()}: a
-restored generator is finalized and raises an error when used. Use
-\code{\link[=mt_get_state]{mt_get_state()}} to save the state.
+A generator holds its state in native memory and refers to it like an
+environment: copies made by assignment share one stream; \code{\link[=mt_copy]{mt_copy()}} makes
+an independent one. A generator saved with \code{saveRDS()}, \code{serialize()} or
+\code{save()}, or sent to a cluster worker, is restored live with the state it
+had when saved (a pending normal deviate included) and continues that
+stream as a new, independent generator. \code{\link[=mt_get_state]{mt_get_state()}} gives the state as
+plain data.
 }
 \examples{
 g <- mt19937()
@@ -30,6 +33,7 @@ mt_random(g, 3)
 }
 \seealso{
 Other MT19937 generator: 
+\code{\link{mt_copy}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},

@@ -44,6 +44,7 @@ mt_randn(g, 3, mean = 100, sd = 15)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_copy}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},
 \code{\link{mt_permutation}()},

@@ -56,6 +56,7 @@ unlink(path)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_copy}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_getrandbits_words}()},
 \code{\link{mt_permutation}()},

@@ -34,6 +34,7 @@ mt_getrandbits(g, 40)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_copy}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_permutation}()},

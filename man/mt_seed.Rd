@@ -42,8 +42,12 @@ R before it gets here.
 \item a raw vector is extended by its SHA-512 digest; the bytes and the digest
 together are read as one big-endian integer, whose 32-bit words, least
 significant first, form the key.
-\item a single string is seeded from its UTF-8 bytes as a raw vector, so the
-same text gives the same stream whatever the session's encoding.
+\item a single string is seeded from the bytes of its UTF-8 encoding as a raw
+vector, so the same text gives the same stream whatever the session's
+locale or the string's declared encoding. A string with no valid UTF-8
+form (one holding bytes that are not text in its encoding, or declared
+\code{"bytes"}) is refused: give such bytes as a raw vector, for instance
+\code{charToRaw(seed)}.
 }
 
 \code{mt_seed_words()} seeds from an explicit key of 32-bit words with the
@@ -69,6 +73,7 @@ mt_uint32(g)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_copy}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},

@@ -19,9 +19,13 @@ congruential state with the XSL-RR output (O'Neill, 2014). It is seeded by
 stream through an entropy-pool hash.
 }
 \details{
-A generator holds its state in native memory. It survives copying within a
-session (copies share one stream) but not \code{saveRDS()} or \code{serialize()}: a
-restored generator is finalized and raises an error when used.
+A generator holds its state in native memory and refers to it like an
+environment: copies made by assignment share one stream; \code{\link[=pcg64_copy]{pcg64_copy()}}
+makes an independent one. A generator saved with \code{saveRDS()}, \code{serialize()}
+or \code{save()}, or sent to a cluster worker, is restored live with the state
+it had when saved (a pending half-word included) and continues that stream
+as a new, independent generator. \code{\link[=pcg64_get_state]{pcg64_get_state()}} gives the state as
+plain data.
 }
 \examples{
 g <- pcg64()
@@ -31,6 +35,8 @@ pcg64_random(pcg64(seed = 0), 2)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},

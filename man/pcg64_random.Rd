@@ -24,6 +24,8 @@ pcg64_random(g, 3)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_permutation}()},
 \code{\link{pcg64_seed}()},

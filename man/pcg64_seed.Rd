@@ -31,6 +31,8 @@ identical(pcg64_random(pcg64_seed(pcg64(), -1)), pcg64_random(pcg64(4294967295))
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},

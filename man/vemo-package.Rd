@@ -13,22 +13,56 @@ algorithms and seeding rules:
 \itemize{
 \item \code{\link[=mt19937]{mt19937()}}, the Mersenne Twister MT19937, with uniform doubles, 32-bit
 words, k-bit words, bounded integers, permutations, normal deviates by two
-methods sharing one cached value, uniform ranges, exponentials, sampling
-with and without replacement and with weights, and state export and
-import;
-\item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles
-and ranges, 32-bit words, bounded integers and permutations.
+methods sharing one cached value, and state export and import;
+\item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles,
+bounded integers, and state export and import.
 }
 
 Each generator is an object that holds its own state: drawing from one never
 touches R's own random number stream (\code{.Random.seed}) or another generator.
-Generators cannot be saved with \code{saveRDS()}; save an MT19937 state with
-\code{\link[=mt_get_state]{mt_get_state()}} instead.
-
-Arguments follow R's own naming: a count of continuous draws is \code{n} (as in
-\code{runif(n)}), a count of integer draws or a sample size is \code{size}, and a
-bound or population size is \code{n} (as in \code{sample.int(n, size)}).
+A generator refers to its state like an environment: copies made by
+assignment share one stream, and \code{\link[=mt_copy]{mt_copy()}} and \code{\link[=pcg64_copy]{pcg64_copy()}} make
+independent ones. Generators travel: \code{saveRDS()}, \code{serialize()}, \code{save()}
+and the workers of the parallel package restore them live, with the state
+they had when saved (serialization format version 3, R's default; the older
+version 2 cannot carry their state, and such a generator is restored
+finalized). \code{\link[=mt_get_state]{mt_get_state()}} and \code{\link[=pcg64_get_state]{pcg64_get_state()}} give the state as
+plain data. A generator read from a file written by a version of vemo whose
+generators could not travel is finalized, and using it raises an error of
+class \code{vemo_error_finalized}.
 }
+\section{Arguments}{
+
+The functions follow R's own conventions, those of \code{runif(n)} and
+\code{sample.int(n, size)}:
+\itemize{
+\item a count of continuous draws (uniform doubles, normal deviates) is \code{n}, as
+in \code{runif(n)};
+\item a count of integer draws, or a sample size, is \code{size};
+\item a bound or a population size is \code{n}, as in \code{sample.int(n, size)}.
+}
+
+Every number is a plain numeric vector, integer or double. A classed value
+such as a date, a time, a \code{difftime} or a factor is refused rather than
+read as the numbers it stores. A bad argument raises an error of class
+\code{vemo_error_argument} that names the argument and the call it was given to.
+}
+
+\section{Copies and parallel work}{
+
+A generator object refers to its state; it does not contain it. Copies made
+by assignment (\code{h <- g}) or by passing \code{g} to a function share one stream:
+a draw from either advances both.
+
+The same generator handed to several parallel workers (forked by
+\code{parallel::mclapply()}, say) gives each of them a copy of the same state, so
+every worker draws the same numbers. Give each worker a stream of its own instead:
+spawn independent PCG64 generators with \code{pcg64_spawn()}, or jump an MT19937
+generator ahead with \code{mt_jump()} once per worker. \code{mt_copy()} and
+\code{pcg64_copy()} make an independent generator that starts from the current
+state, for replaying a stream rather than splitting it.
+}
+
 \author{
 \strong{Maintainer}: vemo developers \email{dev@vemo.invalid}
 

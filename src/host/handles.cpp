@@ -1,6 +1,7 @@
 #include "host/handles.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -11,11 +12,15 @@ SEXP tag_pcg64 = nullptr;
 struct KindInfo {
   const char* not_a_handle;
   const char* finalized;
+  size_t record_size;
+  const char* no_memory;
 };
 
 const KindInfo kinds[] = {
-    {"`ptr` must be a `vemo_mt` external pointer.", "`vemo_mt` pointer has been finalized."},
-    {"Expected PCG64 external pointer.", "PCG64 state pointer is NULL."},
+    {"`ptr` must be a `vemo_mt` external pointer.", "`vemo_mt` pointer has been finalized.",
+     sizeof(MtState), "Out of memory allocating MT19937 state."},
+    {"Expected PCG64 external pointer.", "PCG64 state pointer is NULL.", sizeof(Pcg64State),
+     "Failed to allocate PCG64 state."},
 };
 
 SEXP kind_tag(HandleKind kind) { return kind == HANDLE_MT ? tag_mt : tag_pcg64; }
@@ -58,4 +63,27 @@ MtState* handle_mt(SEXP x) { return static_cast<MtState*>(handle_address(x, HAND
 
 Pcg64State* handle_pcg64(SEXP x) {
   return static_cast<Pcg64State*>(handle_address(x, HANDLE_PCG64));
+}
+
+bool handle_is_kind(SEXP x, HandleKind kind) {
+  return TYPEOF(x) == EXTPTRSXP && R_ExternalPtrTag(x) == kind_tag(kind);
+}
+
+SEXP handle_copy(SEXP x, HandleKind kind) {
+  const void* source = handle_address(x, kind);
+  SEXP ptr = PROTECT(handle_new(kind));
+  void* record = std::malloc(kinds[kind].record_size);
+  if (record == nullptr) Rf_error("%s", kinds[kind].no_memory);
+  std::memcpy(record, source, kinds[kind].record_size);
+  R_SetExternalPtrAddr(ptr, record);
+  UNPROTECT(1);
+  return ptr;
+}
+
+void* handle_revive(SEXP x, HandleKind kind) {
+  void* record = std::calloc(1, kinds[kind].record_size);
+  if (record == nullptr) Rf_error("%s", kinds[kind].no_memory);
+  R_RegisterCFinalizerEx(x, handle_finalize, TRUE);
+  R_SetExternalPtrAddr(x, record);
+  return record;
 }

@@ -16,6 +16,19 @@ void handles_init();
 // its record is ready, so a failed allocation leaks nothing.
 SEXP handle_new(HandleKind kind);
 
+// A new handle owning a copy of the record of `x`, a live handle of `kind`
+// (checked as handle_mt()/handle_pcg64() do).
+SEXP handle_copy(SEXP x, HandleKind kind);
+
+// For a handle restored by unserialize(), which keeps its tag but has a null
+// address and no finalizer: gives it a zero-filled record of its kind, with
+// the finalizer registered, and returns the record for the caller to fill.
+// Raises an error (leaving the handle as it was) if memory runs out.
+void* handle_revive(SEXP x, HandleKind kind);
+
+// Whether x is a handle of `kind` (by its tag), whatever its address.
+bool handle_is_kind(SEXP x, HandleKind kind);
+
 // Turn a handle argument into its record, or raise the kind's error. Only
 // handles made by handle_new() for the same kind are accepted.
 MtState* handle_mt(SEXP x);

@@ -1,6 +1,7 @@
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
 
+#include "host/anchor.h"
 #include "host/handles.h"
 #include "host/routines.h"
 
@@ -25,6 +26,12 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_seed, 2),
     CALLDEF(ffi_pcg64_random, 2),
     CALLDEF(ffi_pcg64_integers, 4),
+    CALLDEF(ffi_mt_copy, 1),
+    CALLDEF(ffi_mt_anchor, 1),
+    CALLDEF(ffi_pcg64_getstate, 1),
+    CALLDEF(ffi_pcg64_setstate, 5),
+    CALLDEF(ffi_pcg64_copy, 1),
+    CALLDEF(ffi_pcg64_anchor, 1),
     CALLDEF(ffi_mt_uniform, 4),
     CALLDEF(ffi_mt_exponential, 3),
     CALLDEF(ffi_mt_randbelow_vector, 3),
@@ -40,6 +47,7 @@ static const R_CallMethodDef call_routines[] = {
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {
   handles_init();
+  anchor_init(dll);
   R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
 }

@@ -1,5 +1,8 @@
 // Export and import of the complete MT19937 state, cached normal included,
 // as list(words, index, has_cached_normal, cached_normal).
+#include <cstring>
+
+#include "host/anchor.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "mt/mt_convert.h"
@@ -19,17 +22,6 @@ SEXP ffi_mt_getstate(SEXP ptr) {
   return out;
 }
 
-// Only the top bit of the first word and the other 623 words carry the state.
-// When all of them are zero the generator returns 0 forever, and the polar
-// normal method would retry without end, so such a state is refused.
-static bool mt_words_degenerate(const double* w) {
-  if (mt_word_from_double(w[0]) & 0x80000000u) return false;
-  for (int i = 1; i < MT_N; ++i) {
-    if (mt_word_from_double(w[i]) != 0) return false;
-  }
-  return true;
-}
-
 SEXP ffi_mt_setstate(SEXP ptr, SEXP state_vec, SEXP index, SEXP has_cached, SEXP cached) {
   MtState* state = handle_mt(ptr);
   if (TYPEOF(state_vec) != REALSXP || Rf_xlength(state_vec) != MT_N) {
@@ -42,12 +34,23 @@ SEXP ffi_mt_setstate(SEXP ptr, SEXP state_vec, SEXP index, SEXP has_cached, SEXP
   if (position < 0) Rf_error("`index` must be non-negative.");  // NA_INTEGER is negative too
 
   const double* w = REAL(state_vec);
-  if (mt_words_degenerate(w)) {
+  uint32_t words[MT_N];
+  for (int i = 0; i < MT_N; ++i) words[i] = mt_word_from_double(w[i]);
+  if (mt_words_degenerate(words)) {
     Rf_error("`state_vec` must not be degenerate (zero but for the low 31 bits of its first word).");
   }
-  for (int i = 0; i < MT_N; ++i) state->words[i] = mt_word_from_double(w[i]);
+  std::memcpy(state->words, words, sizeof words);
   state->index = position;
   state->has_cached_normal = Rf_asLogical(has_cached) != 0 ? 1 : 0;  // NA counts as set
   state->cached_normal = Rf_asReal(cached);
   return R_NilValue;
+}
+
+SEXP ffi_mt_copy(SEXP ptr) {
+  return handle_copy(ptr, HANDLE_MT);
+}
+
+SEXP ffi_mt_anchor(SEXP ptr) {
+  handle_mt(ptr);
+  return anchor_new(ptr);
 }

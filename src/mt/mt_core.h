@@ -21,6 +21,17 @@ void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length);
 void mt_seed_default(MtState* state);
 void mt_regenerate(MtState* state);
 
+// Only the top bit of the first word and the other 623 words carry the state.
+// When all of them are zero the generator returns 0 forever (and the polar
+// normal method would retry without end), so such words are never imported.
+inline bool mt_words_degenerate(const uint32_t* words) {
+  if (words[0] & 0x80000000u) return false;
+  for (int i = 1; i < MT_N; ++i) {
+    if (words[i] != 0) return false;
+  }
+  return true;
+}
+
 // Bulk draws for vectors: exactly the values, in the same order, of `count`
 // calls of mt_next32 (as an exact double for mt_fill_word_doubles) or of
 // mt_next_double, leaving the record as those calls would. They temper whole

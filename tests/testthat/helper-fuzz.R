@@ -50,6 +50,15 @@ returns_state <- function(value, args) {
     is.double(value[[4L]]) && length(value[[4L]]) == 1L
 }
 
+returns_anchor <- function(value, args) is.integer(value) && length(value) == 0L
+returns_pcg64_state <- function(value, args) {
+  is_words <- function(x) is.double(x) && length(x) == 4L && all(x >= 0 & x < 2^32 & x == trunc(x))
+  is.list(value) && length(value) == 4L && is.null(names(value)) &&
+    is_words(value[[1L]]) && is_words(value[[2L]]) && value[[2L]][[4L]] %% 2 == 1 &&
+    is.logical(value[[3L]]) && length(value[[3L]]) == 1L && !is.na(value[[3L]]) &&
+    is.double(value[[4L]]) && length(value[[4L]]) == 1L
+}
+
 # 624 arbitrary but fixed state words (no all-zero state: MT would then emit
 # zeros forever and the polar method would never accept a pair).
 mt_words <- function() (seq_len(624) * 2654435761) %% 2^32
@@ -105,6 +114,14 @@ routine_table <- list(
     list(0L, 10L, 5L), list(-5, 5, 9), list(0L, 1610612736L, 13L),
     list(-2000000000L, 2000000000L, 13L), list(7L, 8L, 3L)
   )),
+  ffi_mt_copy = list(kind = "mt", returns = returns_handle, valid = list(list())),
+  ffi_mt_anchor = list(kind = "mt", returns = returns_anchor, valid = list(list())),
+  ffi_pcg64_getstate = list(kind = "pcg64", returns = returns_pcg64_state, valid = list(list())),
+  ffi_pcg64_setstate = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(c(1, 2, 3, 4), c(0, 0, 0, 1), TRUE, 7), list(rep(4294967295, 4), c(5, 6, 7, 9), FALSE, 0)
+  )),
+  ffi_pcg64_copy = list(kind = "pcg64", returns = returns_handle, valid = list(list())),
+  ffi_pcg64_anchor = list(kind = "pcg64", returns = returns_anchor, valid = list(list())),
   ffi_mt_uniform = list(kind = "mt", returns = returns_doubles(1L), valid = list(
     list(5L, 0, 1), list(0L, -1, 1), list(700, 0.3, 1.7)
   )),

@@ -6,7 +6,9 @@
 # Memory stays bounded because no object in the pool coerces to a count above
 # 1e5: large numbers are all beyond the integer range (they coerce to NA) or
 # negative. The pool is checked for that below, so a new entry cannot make a
-# call allocate gigabytes.
+# call allocate gigabytes. The one long vector is a compact sequence, which
+# costs nothing until it is read whole: a routine must refuse it by its length
+# (or read only its first element), never copy it.
 #
 # VEMO_FUZZ_CALLS sets the number of random calls per routine (default 300);
 # VEMO_FUZZ_VERBOSE=1 prints how many calls were made; VEMO_FUZZ_TRACE=FILE
@@ -28,6 +30,9 @@ fuzz_pool <- function() {
     dbl_2p32_1 = 2^32 - 1, dbl_2p32 = 2^32, dbl_2p53 = 2^53, dbl_2p53_2 = 2^53 + 2,
     dbl_2p63 = 2^63, dbl_2p64 = 2^64, dbl_neg_2p63 = -2^63, dbl_neg_2p64 = -2^64,
     dbl_vec = c(2.5, NaN, -Inf), dbl_empty = double(), dbl_long = as.double(seq_len(1e5)),
+    dbl_2p31_elements = seq(1, 2^31),
+    date = structure(5, class = "Date"), posixct = structure(5, class = c("POSIXct", "POSIXt")),
+    difftime = as.difftime(5, units = "secs"),
     cplx = 2 + 3i, cplx_na = NA_complex_,
     chr = "a", chr_empty = "", chr_na = NA_character_, chr_num = "7", chr_neg = "-2",
     chr_huge = "1e300", chr_vec = c("1", "b"), chr_zero = character(),
@@ -40,7 +45,11 @@ fuzz_pool <- function() {
     cleared_mt = cleared(new_handle("mt")), cleared_pcg64 = cleared(new_handle("pcg64")),
     foreign = methods::new("externalptr"),
     state = words, state_odd = odd_words, state_int = as.integer(words %% 2^16), state_short = words[-624],
-    state_long = c(words, 1)
+    state_long = c(words, 1),
+    words_4 = c(1, 2, 3, 5), words_4_even = c(0, 0, 0, 2), words_4_big = c(1, 2, 3, 2^32),
+    words_4_int = c(1L, 2L, 3L, 5L), anchor = .Call("ffi_mt_anchor", new_handle("mt"), PACKAGE = "vemo"),
+    generator = mt19937(), mt_state_object = mt_get_state(mt19937()),
+    pcg64_state_object = pcg64_get_state(pcg64())
   )
 }
 
@@ -109,7 +118,13 @@ fuzz_routine <- function(routine, entry, pool, n_random) {
     }
     if (res$ok) {
       twin <- call_routine(routine$symbol, c(list(pair$twin), args))
-      if (!identical(res, twin)) {
+      # New handles (copies) are alike when they draw alike.
+      same <- if (typeof(res$value) == "externalptr") {
+        identical(probe(res$value, kind), probe(twin$value, kind))
+      } else {
+        identical(res, twin)
+      }
+      if (!same) {
         note("%s: an identically seeded handle got another result", desc)
         fresh_pair()
       }
@@ -203,4 +218,89 @@ test_that("fuzzed calls return their documented type or fail cleanly, leaving th
     message(sprintf("fuzz: %d calls, %d imports that failed part-way", fuzz_stats$calls,
                     fuzz_stats$partial))
   }
+})
+
+# A generator after a call that may have refused: either it is exactly as
+# before (the twin), or the call succeeded and it draws as a valid generator.
+draws_cleanly <- function(g) {
+  res <- tryCatch({
+    if (inherits(g, "vemo_mt19937")) {
+      list(mt_get_state(g), mt_random(g, 3), mt_randn(g, 3))
+    } else {
+      s <- pcg64_get_state(g)
+      stopifnot(grepl("[13579bdf]$", s$increment))
+      list(s, pcg64_integers(g, 0, 10, 3), pcg64_random(g, 2))
+    }
+  }, error = function(e) e)
+  !inherits(res, "error") || inherits(res, "vemo_error_finalized")
+}
+
+test_that("tampered state objects are refused whole or imported whole", {
+  pool <- fuzz_pool()
+  problems <- character()
+  with_seed(20261216, {
+    for (kind in c("mt", "pcg64")) {
+      new <- if (kind == "mt") function() mt19937(3) else function() pcg64(3)
+      get <- if (kind == "mt") mt_get_state else pcg64_get_state
+      set <- if (kind == "mt") mt_set_state else pcg64_set_state
+      good <- get(new())
+      for (i in seq_len(150)) {
+        s <- good
+        what <- sample(c("field", "drop", "add", "unclass", "element"), 1L)
+        field <- sample(names(s), 1L)
+        label <- sample(names(pool), 1L)
+        if (what == "field") s[field] <- list(pool[[label]])
+        if (what == "drop") s[[field]] <- NULL
+        if (what == "add") s[[label]] <- pool[[label]]
+        if (what == "unclass") s <- unclass(s)
+        if (what == "element") {
+          v <- s[[field]]
+          if (is.character(v)) substr(v, 32L, 32L) <- sample(c("0", "1", "f", "g", "e"), 1L)
+          else if (length(v)) v[[sample.int(length(v), 1L)]] <- sample(list(NA, -1, 2^32, 0.5, 1, 0), 1L)[[1L]]
+          s[[field]] <- v
+        }
+        g <- new()
+        res <- tryCatch({ set(g, s); "ok" }, error = identity)
+        desc <- sprintf("%s: %s %s with %s", kind, what, field, label)
+        if (inherits(res, "error")) {
+          if (!inherits(res, "vemo_error_argument")) problems <- c(problems, paste(desc, "gave an unclassed error"))
+          if (!identical(get(g), good)) problems <- c(problems, paste(desc, "refused but changed the generator"))
+        } else if (!draws_cleanly(g)) {
+          problems <- c(problems, paste(desc, "was imported into a generator that cannot draw"))
+        }
+      }
+    }
+  })
+  expect_identical(head(problems, 20L), character())
+})
+
+test_that("tampered serialized generators are refused or restored valid, never crash", {
+  problems <- character()
+  with_seed(20261217, {
+    for (kind in c("mt", "pcg64")) {
+      g <- if (kind == "mt") mt19937(5) else pcg64(5)
+      if (kind == "mt") mt_gauss(g) else pcg64_integers(g, 0, 10, 1)
+      bytes <- serialize(list(g, g), NULL)
+      magic <- c(charToRaw("vemo"), as.raw(c(0, 0, 0, 1)))
+      start <- Filter(function(i) identical(bytes[i:(i + 7L)], magic), which(bytes == magic[[1L]]))[[1L]]
+      size <- readBin(bytes[(start - 4L):(start - 1L)], "integer", size = 4L, endian = "big")
+      # Flips within the record (whose length field stays, so R reads no huge vector).
+      for (i in seq_len(300)) {
+        at <- start - 1L + sample.int(size, sample(c(1L, 2L, 8L), 1L))
+        tampered <- bytes
+        tampered[at] <- as.raw(sample.int(256L, length(at), replace = TRUE) - 1L)
+        res <- tryCatch(unserialize(tampered), error = identity)
+        if (!inherits(res, "error") && !(draws_cleanly(res[[1]]) && draws_cleanly(res[[2]]))) {
+          problems <- c(problems, sprintf("%s: bytes %s changed gave a generator that cannot draw",
+                                          kind, paste(at - start + 1L, collapse = ",")))
+        }
+      }
+      # Cut at random points.
+      for (n in sample.int(length(bytes) - 1L, 50L)) {
+        res <- tryCatch(unserialize(bytes[seq_len(n)]), error = identity)
+        if (!inherits(res, "error")) problems <- c(problems, sprintf("%s: first %d bytes were read", kind, n))
+      }
+    }
+  })
+  expect_identical(head(problems, 20L), character())
 })

@@ -30,6 +30,8 @@ torture_run <- function(cases, torture) {
     if (cases[[i]]$kind == "none") {
       handles[[i]] <- results[[i]]
       results[i] <- list(typeof(handles[[i]]))  # compared through draws below
+    } else if (typeof(results[[i]]) == "externalptr") {
+      results[i] <- list(probe(results[[i]], cases[[i]]$kind))  # a copy: compared by its draws
     }
   }
   list(results = results, handles = handles)

@@ -24,19 +24,9 @@ test_that("a handle of another kind or a foreign pointer is refused, never read"
   expect_error(ffi("ffi_pcg64_random", cleared(pcg), 1L), "PCG64 state pointer is NULL.", fixed = TRUE)
 })
 
-test_that("a saved and restored generator fails cleanly", {
-  path <- tempfile(fileext = ".rds")
-  on.exit(unlink(path))
-  saveRDS(mt19937(), path)
-  g <- readRDS(path)
-  expect_error(mt_random(g, 1), "`vemo_mt` pointer has been finalized.", fixed = TRUE)
-  expect_output(print(g), "finalized")
-  expect_output(print(mt19937()), "<MT19937 generator: live>", fixed = TRUE)
-})
-
 test_that("only registered routines can be called", {
   expect_error(.Call("handle_new", 0L, PACKAGE = "vemo"))
   dll <- getLoadedDLLs()[["vemo"]]
   expect_false(dll[["dynamicLookup"]])
-  expect_length(getDLLRegisteredRoutines(dll)$.Call, 18L)
+  expect_length(getDLLRegisteredRoutines(dll)$.Call, 24L)
 })

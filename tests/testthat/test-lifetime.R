@@ -79,3 +79,30 @@ test_that("live handles are finalized when R exits, once, before later finalizer
                    c("mt: `vemo_mt` pointer has been finalized.",
                      "pcg64: PCG64 state pointer is NULL.", "done"))
 })
+
+# Each unserialize() of a generator gives its handle a new record, which the
+# handle's finalizer must free like any other.
+test_that("generators serialized and restored in a loop leave memory flat", {
+  skip_if_not(file.exists("/proc/self/status"), "needs /proc to read resident memory")
+  n <- if (nzchar(Sys.getenv("VEMO_VALGRIND"))) 200 else if (instrumented()) 1e4 else 1e5
+  travel <- function(g, n) {
+    bytes <- serialize(g, NULL)
+    for (i in seq_len(n)) {
+      unserialize(serialize(unserialize(bytes), NULL))
+      if (i %% 20000L == 0L) gc(FALSE, full = FALSE)
+    }
+    gc(FALSE)
+    invisible()
+  }
+  for (g in list(mt19937(), pcg64())) {
+    travel(g, n / 2)  # reach the working size of R's heap and the allocator first
+    before <- resident_mb()
+    travel(g, n)
+    grown <- resident_mb() - before
+    if (instrumented()) {
+      succeed("the instrumented allocator reports a leak or a double free itself")
+    } else {
+      expect_lt(grown, 16, label = sprintf("MB grown over %g round trips of %s", n, class(g)[[1]]))
+    }
+  }
+})

@@ -118,6 +118,12 @@ test_that("seeding routines check the handle first, then their arguments", {
   expect_identical(ffi("ffi_mt_random", h, 1L), 0.8444218515250481)
 })
 
+# A string declared "bytes"; a plain ASCII string cannot be so declared.
+marked_bytes <- function(x) {
+  Encoding(x) <- "bytes"
+  x
+}
+
 test_that("mt_seed() seeds by the type of its seed", {
   # Each seed against the routine and argument it must amount to.
   words <- function(key) list("ffi_mt_seed_words", key)
@@ -138,7 +144,10 @@ test_that("mt_seed() seeds by the type of its seed", {
     list(seed = "", reference = bytes(raw())),
     # The same text seeds alike in any encoding: its UTF-8 bytes are used.
     list(seed = iconv("caf\u00e9", "UTF-8", "latin1"),
-         reference = bytes(as.raw(c(0x63, 0x61, 0x66, 0xc3, 0xa9))))
+         reference = bytes(as.raw(c(0x63, 0x61, 0x66, 0xc3, 0xa9)))),
+    list(seed = enc2utf8("caf\u00e9"), reference = bytes(as.raw(c(0x63, 0x61, 0x66, 0xc3, 0xa9)))),
+    list(seed = "caf<e9>", reference = bytes(charToRaw("caf<e9>"))),
+    list(seed = marked_bytes("abc"), reference = bytes(charToRaw("abc")))
   )
   for (case in cases) {
     label <- deparse(case$seed)
@@ -150,6 +159,26 @@ test_that("mt_seed() seeds by the type of its seed", {
     expect_identical(mt_random(g, 3), expected, label = label)
     expect_identical(mt_random(mt19937(case$seed), 3), expected, label = label)
   }
+})
+
+test_that("a string with no valid UTF-8 form is refused, not turned into other text", {
+  # Converted to UTF-8, "caf\xe9" used to become the text "caf<e9>" and so
+  # gave that string's stream.
+  invalid <- "caf\xe9"
+  declared_utf8 <- invalid
+  Encoding(declared_utf8) <- "UTF-8"
+  g <- mt19937()
+  before <- mt_get_state(g)
+  for (seed in list(invalid, declared_utf8, marked_bytes("caf\xc3\xa9"))) {
+    label <- paste(deparse(seed), Encoding(seed))
+    expect_error(mt_seed(g, seed), "no valid UTF-8 form", fixed = TRUE, class = "vemo_error_argument",
+                 label = label)
+    expect_error(mt19937(seed), "as a raw vector instead, e.g. `charToRaw(seed)`", fixed = TRUE,
+                 label = label)
+  }
+  expect_identical(mt_get_state(g), before)
+  # The bytes themselves seed as a raw vector, apart from the text.
+  expect_false(identical(mt_random(mt19937(charToRaw(invalid)), 2), mt_random(mt19937("caf<e9>"), 2)))
 })
 
 test_that("mt_seed_words() and mt_seed_uint32() seed as the routines do", {

@@ -200,3 +200,17 @@ test_that("a state that differs from a degenerate one by one bit is accepted", {
   expect_error(mt_set_state(g, state), "must not be degenerate", fixed = TRUE)
   expect_identical(mt_random(g), 0.8444218515250481)
 })
+
+test_that("a malformed state prints what is wrong with it", {
+  good <- mt_get_state(mt19937())
+  change <- function(field, value) `[[<-`(good, field, value)
+  cases <- list(
+    list(change("index", "a"), "`state$index` must be a single whole number from 0 to 624"),
+    list(change("index", NULL), "`state` must have exactly the fields"),
+    list(change("has_cached_normal", NA), "`state$has_cached_normal` must be `TRUE` or `FALSE`"),
+    list(change("words", good$words[1:3]), "`state$words` must be a numeric vector of length 624")
+  )
+  for (case in cases) {
+    expect_output(print(case[[1]]), paste0("<MT19937 state, not valid: ", case[[2]]), fixed = TRUE)
+  }
+})

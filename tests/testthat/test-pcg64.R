@@ -200,13 +200,6 @@ test_that("the R API refuses bad arguments with clear messages", {
   expect_identical(pcg64_integers(g, 0, 10, 5), first_digits)
 })
 
-test_that("a saved and restored PCG64 generator fails cleanly", {
-  g <- unserialize(serialize(pcg64(), NULL))
-  expect_error(pcg64_random(g, 1), "PCG64 state pointer is NULL.", fixed = TRUE)
-  expect_error(pcg64_integers(g, 0, 10), "PCG64 state pointer is NULL.", fixed = TRUE)
-  expect_output(print(g), "<PCG64 generator: finalized", fixed = TRUE)
-})
-
 # Calls of fewer than 16 draws step the generator one output at a time, long
 # calls make their outputs in bulk: the two must give the same stream and
 # leave the same generator, spare half-word included, across chunk borders.
