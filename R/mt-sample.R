@@ -74,7 +74,8 @@ mt_exponential <- function(g, n = 1L, rate = 1) {
 #'   without replacement. Defaults to the whole population.
 #' @param replace Whether to draw with replacement, `TRUE` or `FALSE`.
 #' @param prob `NULL`, or weights for drawing with replacement: finite
-#'   numbers from 0, one per element of the population, not all zero.
+#'   numbers from 0, one per element of the population (at most
+#'   2147483647), not all zero.
 #' @return `mt_sample_int()`: a vector of length `size` holding positions in
 #'   `1:n`, integer when `n` is at most 2147483647 and double above.
 #'   `mt_sample()`: `size` elements of `x`, of the same type.

@@ -9,6 +9,7 @@ check_flag <- function(x, arg, call = sys.call(-1L)) {
 # Weights for n categories: plain numbers, finite and not negative, not all
 # zero, with a finite sum. Returned as doubles.
 check_prob <- function(prob, n, call = sys.call(-1L)) {
+  if (n > .Machine$integer.max) abort_arg("n", "at most 2147483647 with weights", n, call)
   if (!is_plain_numeric(prob) || length(prob) != n) {
     abort_arg("prob", sprintf("a numeric vector of length %s", format(n, scientific = FALSE)), prob, call)
   }

@@ -20,7 +20,8 @@ without replacement. Defaults to the whole population.}
 \item{replace}{Whether to draw with replacement, \code{TRUE} or \code{FALSE}.}
 
 \item{prob}{\code{NULL}, or weights for drawing with replacement: finite
-numbers from 0, one per element of the population, not all zero.}
+numbers from 0, one per element of the population (at most
+2147483647), not all zero.}
 
 \item{x}{A vector or list to draw elements from.}
 }
@@ -65,6 +66,7 @@ mt_sample(g, 10)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_copy}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},

@@ -41,6 +41,7 @@ mt_exponential(g, 3, rate = 2)
 \seealso{
 Other MT19937 generator: 
 \code{\link{mt19937}()},
+\code{\link{mt_copy}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},

@@ -36,6 +36,8 @@ pcg64_shuffle(g, letters[1:5])
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},

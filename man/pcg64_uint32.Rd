@@ -26,6 +26,8 @@ pcg64_uint32(g, 2)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},

@@ -27,6 +27,8 @@ pcg64_uniform(g, 3, min = 10, max = 20)
 }
 \seealso{
 Other PCG64 generator: 
+\code{\link{mt_copy}()},
+\code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},

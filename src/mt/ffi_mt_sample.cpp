@@ -123,8 +123,10 @@ SEXP ffi_mt_sample_replace(SEXP ptr, SEXP n, SEXP size) {
 
 SEXP ffi_mt_sample_weighted(SEXP ptr, SEXP prob, SEXP size) {
   MtState* state = handle_mt(ptr);
-  if (TYPEOF(prob) != REALSXP || Rf_xlength(prob) == 0) {
-    Rf_error("`prob` must be a non-empty double vector.");
+  // Refused by its length before any element is read: a long compact
+  // sequence would otherwise be expanded in full.
+  if (TYPEOF(prob) != REALSXP || Rf_xlength(prob) == 0 || Rf_xlength(prob) > INT_MAX) {
+    Rf_error("`prob` must be a double vector of 1 to 2147483647 weights.");
   }
   const int count = arg_count(size, SIZE);
   const R_xlen_t n = Rf_xlength(prob);
