@@ -28,5 +28,5 @@ test_that("only registered routines can be called", {
   expect_error(.Call("handle_new", 0L, PACKAGE = "vemo"))
   dll <- getLoadedDLLs()[["vemo"]]
   expect_false(dll[["dynamicLookup"]])
-  expect_length(getDLLRegisteredRoutines(dll)$.Call, 24L)
+  expect_length(getDLLRegisteredRoutines(dll)$.Call, 35L)
 })
