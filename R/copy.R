@@ -24,11 +24,11 @@
 #' p <- pcg64()
 #' identical(pcg64_random(pcg64_copy(p), 3), pcg64_random(p, 3))
 mt_copy <- function(g) {
-  copy_generator(g, check_mt(g), ffi_mt_copy)
+  copy_generator(g, .Call(ffi_mt_copy, check_mt(g)))
 }
 
 #' @rdname mt_copy
 #' @export
 pcg64_copy <- function(g) {
-  copy_generator(g, check_pcg64(g), ffi_pcg64_copy)
+  copy_generator(g, .Call(ffi_pcg64_copy, check_pcg64(g)))
 }

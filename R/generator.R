@@ -15,7 +15,11 @@
 # a new field needs no change here.
 
 new_generator <- function(handle, class, ...) {
-  anchor <- .Call(if (class == "vemo_mt19937") ffi_mt_anchor else ffi_pcg64_anchor, handle)
+  anchor <- if (class == "vemo_mt19937") {
+    .Call(ffi_mt_anchor, handle)
+  } else {
+    .Call(ffi_pcg64_anchor, handle)
+  }
   structure(list(handle = handle, anchor = anchor, ...), class = c(class, "vemo_generator"))
 }
 
@@ -49,11 +53,11 @@ generator_kind <- function(g) {
   if (inherits(g, "vemo_mt19937")) "MT19937" else "PCG64"
 }
 
-# A new generator with a copy of the record of `handle`, a live handle of
-# g's kind, and of g's further fields.
-copy_generator <- function(g, handle, copy_routine) {
+# A new generator around `handle`, a fresh copy of g's record, with copies
+# of g's further fields.
+copy_generator <- function(g, handle) {
   fields <- lapply(unclass(g)[-(1:2)], function(x) if (is.environment(x)) clone_env(x) else x)
-  do.call(new_generator, c(list(.Call(copy_routine, handle), class(g)[[1L]]), fields))
+  do.call(new_generator, c(list(handle, class(g)[[1L]]), fields))
 }
 
 clone_env <- function(env) {

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Checks that long vector draws stop promptly on an interrupt (SIGINT, as
-# Ctrl-C sends), for every routine that fills a vector:
+# Checks that long vector draws and seedings stop promptly on an interrupt
+# (SIGINT, as Ctrl-C sends), for every routine that loops over a vector:
 #   bash tools/interrupt.sh
 # The package is built from a copy of the tree into a private library. For
 # each routine an R process first times an uninterrupted call, growing the
-# size until it takes about a second (at most 2^29 elements, 4 GB of
-# doubles), then repeats it while a helper process sends it SIGINT after a
-# tenth of that time. The call must end in R's interrupt condition within
-# 0.25 s of the signal, and the handle must work afterwards. This is a timing
-# check, so it is a script and not part of the test suite.
+# size until it takes about a second (at most 2^29 elements), then repeats it
+# while a helper process sends it SIGINT after a tenth of that time, and again
+# after six tenths (a later phase of the work must check too). The call must
+# end in R's interrupt condition, the handle must work afterwards, and a
+# seeding must leave the generator as it was.
+#
+# How soon counts as prompt is measured against the routine itself, so that a
+# busy machine (slower per chunk) does not fail correct code: the allowance is
+# 20 chunks' worth of its own measured time per element, at least 0.25 s, but
+# never more than half the time the call has left to run. A routine that
+# never checks only stops at the end, so it still fails.
+# A miss is retried once (a signal can land during a pause of the machine),
+# and a signal that came only after the call had ended is aimed earlier.
+# This is a timing check, so it is a script and not part of the test suite.
 # The last line is "N passed, N failed".
 set -u -o pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,65 +27,127 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pkg" "$work/lib"
 source "$root/tools/copy-package.sh"
 copy_package "$root" "$work/pkg"
-if ! R CMD INSTALL --preclean --no-multiarch --library="$work/lib" "$work/pkg" > "$work/install.log" 2>&1; then
-  cat "$work/install.log"
-  echo "FAIL: the package does not install"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+install_package "$work/pkg" "$work/lib" "$work/install.log" || exit 1
 
 cat > "$work/check.R" <<'EOF'
 library(vemo, lib.loc = commandArgs(TRUE)[[1]])
 mt <- .Call("ffi_mt_new", PACKAGE = "vemo")
 pcg <- .Call("ffi_pcg64_new", PACKAGE = "vemo")
 stamp <- tempfile()
-# Each routine as a function drawing `n` values.
+call <- function(name, ...) .Call(name, ..., PACKAGE = "vemo")
+mt_state <- function() call("ffi_mt_getstate", mt)
+# Each routine: `prepare(n)` makes its input for `n` elements (outside the
+# timed call) and returns the call; `chunk` is the number of elements it
+# handles between two interrupt checks; `keeps_state` that an interrupted
+# call must leave the generator as it was.
+routine <- function(prepare, chunk = 2^16, max_n = 2^29, keeps_state = FALSE) {
+  list(prepare = prepare, chunk = chunk, max_n = max_n, keeps_state = keeps_state)
+}
 cases <- list(
-  ffi_mt_random = function(n) .Call("ffi_mt_random", mt, n, PACKAGE = "vemo"),
-  ffi_mt_getrandbits_words = function(n) {
-    .Call("ffi_mt_getrandbits_words", mt, min(n * 32, .Machine$integer.max), PACKAGE = "vemo")
-  },
-  ffi_mt_shuffle_perm = function(n) .Call("ffi_mt_shuffle_perm", mt, n, PACKAGE = "vemo"),
-  ffi_mt_np_randn = function(n) .Call("ffi_mt_np_randn", mt, n, 0, 1, PACKAGE = "vemo"),
-  ffi_mt_np_randint = function(n) .Call("ffi_mt_np_randint", mt, 0L, 10L, n, PACKAGE = "vemo"),
-  ffi_pcg64_random = function(n) .Call("ffi_pcg64_random", pcg, n, PACKAGE = "vemo"),
-  ffi_pcg64_integers = function(n) .Call("ffi_pcg64_integers", pcg, 0L, 10L, n, PACKAGE = "vemo")
+  ffi_mt_random = routine(function(n) function() call("ffi_mt_random", mt, n)),
+  ffi_mt_getrandbits_words = routine(function(n) function() call("ffi_mt_getrandbits_words", mt, n * 32),
+                                     max_n = 2^26 - 1),
+  ffi_mt_shuffle_perm = routine(function(n) function() call("ffi_mt_shuffle_perm", mt, n), chunk = 2^14),
+  ffi_mt_np_randn = routine(function(n) function() call("ffi_mt_np_randn", mt, n, 0, 1)),
+  ffi_mt_np_randint = routine(function(n) function() call("ffi_mt_np_randint", mt, 0L, 10L, n)),
+  ffi_mt_seed_words = routine(function(n) {
+    key <- rep(1, n)
+    function() call("ffi_mt_seed_words", mt, key)
+  }, keeps_state = TRUE),
+  # A leading 1 makes every byte count in the key, not only in the digest.
+  ffi_mt_seed_bytes = routine(function(n) {
+    bytes <- raw(n)
+    bytes[[1]] <- as.raw(1)
+    function() call("ffi_mt_seed_bytes", mt, bytes)
+  }, chunk = 2^17, keeps_state = TRUE),
+  ffi_pcg64_random = routine(function(n) function() call("ffi_pcg64_random", pcg, n)),
+  ffi_pcg64_integers = routine(function(n) function() call("ffi_pcg64_integers", pcg, 0L, 10L, n))
 )
 elapsed <- function(expr) system.time(expr)[["elapsed"]]
-passed <- 0L
-failed <- 0L
-for (name in names(cases)) {
-  draw <- cases[[name]]
-  n <- 2^22
-  repeat {
-    full <- elapsed(draw(n))
-    gc(FALSE)
-    if (full >= 1 || n >= 2^29 || (name == "ffi_mt_getrandbits_words" && n * 32 >= 2^31)) break
-    n <- n * 2
-  }
-  if (full < 0.3) {
-    cat(sprintf("%-26s skipped: %.0f values take only %.2f s\n", name, n, full))
-    next
-  }
-  delay <- max(0.05, full / 10)
+
+# Interrupts `run` after `delay` s; returns the outcome, the seconds from the
+# signal to the end of the call, and whether the generator kept its state.
+interrupt_after <- function(run, delay) {
   unlink(stamp)
+  before <- mt_state()
   system(sprintf("(sleep %.3f; date +%%s.%%N > %s; kill -INT %d) &", delay, stamp, Sys.getpid()))
   outcome <- tryCatch({
-    draw(n)
+    run()
     "completed"
   }, interrupt = function(e) "interrupted")
   ended <- as.numeric(Sys.time())
-  # The helper may still be writing its stamp, or (after a call that did not
-  # stop) the interrupt may still be pending.
-  tryCatch(Sys.sleep(0.2), interrupt = function(e) NULL)
+  # A call that did not stop leaves the interrupt pending, to be raised at
+  # some later point; the helper may still be writing its stamp, and sends
+  # the signal just after it.
+  settle <- function() {
+    for (i in 1:200) {
+      if (file.exists(stamp) && length(readLines(stamp, warn = FALSE)) == 1L) break
+      Sys.sleep(0.05)
+    }
+    Sys.sleep(0.3)
+  }
+  repeat if (tryCatch({
+    settle()
+    TRUE
+  }, interrupt = function(e) FALSE)) break
   signalled <- as.numeric(readLines(stamp, warn = FALSE))
-  latency <- ended - signalled
-  after <- tryCatch(length(draw(3)) == 3L, error = function(e) FALSE)
-  ok <- outcome == "interrupted" && latency <= 0.25 && after
-  cat(sprintf("%-26s %s: %.0f values take %.2f s; %s %.3f s after the signal; handle %s\n",
-              name, if (ok) "ok" else "FAIL", n, full, outcome, latency,
-              if (after) "still works" else "broken"))
-  if (ok) passed <- passed + 1L else failed <- failed + 1L
+  list(outcome = outcome, latency = ended - signalled, kept = identical(before, mt_state()))
+}
+
+check <- function(name) {
+  case <- cases[[name]]
+  n <- 2^16
+  repeat {
+    run <- case$prepare(n)
+    full <- elapsed(run())
+    if (full >= 1 || n >= case$max_n) break
+    rm(run)
+    gc(FALSE)
+    n <- min(n * 2, case$max_n)
+  }
+  # Too quick to aim a signal at reliably; shown, not counted.
+  if (full < 0.3) {
+    cat(sprintf("%-26s skipped: %.0f values take only %.2f s\n", name, n, full))
+    return(NA)
+  }
+  per_chunk <- full / n * case$chunk
+  # Early and past the middle, so that a later phase without checks shows too.
+  for (point in c(0.1, 0.6)) {
+    misses <- 0
+    for (attempt in 1:5) {
+      allowed <- min(max(0.25, 20 * per_chunk), (1 - point) * full / 2)
+      got <- interrupt_after(run, max(0.05, point * full))
+      after <- tryCatch(length(call("ffi_mt_random", mt, 3)) == 3L &&
+                          length(call("ffi_pcg64_random", pcg, 3)) == 3L, error = function(e) FALSE)
+      ok <- got$outcome == "interrupted" && got$latency <= allowed && after &&
+        (got$kept || !case$keeps_state)
+      # On a busy machine a call can end before the signal: that says
+      # nothing about the routine, so aim earlier and try again.
+      early <- got$outcome == "completed" && got$latency < 0
+      if (!ok && !early) misses <- misses + 1
+      verdict <- if (ok) "ok" else if (early) "signal too late" else if (misses == 1) "miss" else "FAIL"
+      cat(sprintf("%-26s %s: %.0f values take %.2f s (%.1f ms a chunk); signal at %.2f; %s %.3f s after it (allowed %.3f s); handle %s%s\n",
+                  name, verdict, n, full, 1000 * per_chunk, point, got$outcome, got$latency, allowed,
+                  if (after) "still works" else "broken",
+                  if (case$keeps_state) if (got$kept) "; state unchanged" else "; state changed" else ""))
+      gc(FALSE)
+      if (ok || misses == 2) break
+      if (early) point <- point * 0.7
+    }
+    if (!ok) break
+  }
+  ok
+}
+
+passed <- 0L
+failed <- 0L
+for (name in names(cases)) {
+  # An interrupt raised outside the call under test fails the routine.
+  ok <- tryCatch(check(name), interrupt = function(e) {
+    cat(sprintf("%-26s FAIL: interrupted after the call had returned\n", name))
+    FALSE
+  })
+  if (isTRUE(ok)) passed <- passed + 1L else if (!is.na(ok)) failed <- failed + 1L
   gc(FALSE)
 }
 cat(sprintf("%d passed, %d failed\n", passed, failed))

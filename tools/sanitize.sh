@@ -105,8 +105,11 @@ status=$?
 cat "$log.suite"
 tally "$log.suite"
 scan "$log.suite"
-if [[ $status -ne 0 ]] && ! grep -E -q '^suite: [0-9]+ passed' "$log.suite"; then
+# R ends the suite with status 0 whatever the tests found; anything else is
+# a crash, even one after the count.
+if [[ $status -ne 0 ]]; then
   echo "FAIL: R exited with status $status"
+  failed=$((failed + 1))
 fi
 
 echo "sanitizer reports: $reports"

@@ -11,7 +11,10 @@ run_core_tests <- function() {
   last <- Filter(length, counts)
   if (!length(last)) return(c(passed = 0, failed = 1))
   last <- last[[length(last)]]
-  c(passed = as.numeric(last[[2]]), failed = as.numeric(last[[3]]))
+  failed <- as.numeric(last[[3]])
+  # A failing exit status counts even when the count shows none.
+  if (!is.null(attr(out, "status")) && failed == 0) failed <- 1
+  c(passed = as.numeric(last[[2]]), failed = failed)
 }
 
 # Builds from a copy, so the working tree is left without object files.
@@ -40,6 +43,10 @@ run_package_tests <- function() {
                                     load_package = "installed", stop_on_failure = FALSE,
                                     reporter = ProgressReporter$new(show_praise = FALSE)))
   failed <- sum(results$failed) + sum(results$error)
+  if (!nrow(results)) {
+    message("FAIL: no test ran")
+    failed <- 1
+  }
   c(passed = sum(results$nb) - sum(results$failed) - sum(results$skipped), failed = failed)
 }
 

@@ -39,13 +39,7 @@ failed=0
 echo "== installing the package"
 # -O1 keeps stacks readable; -g gives file and line in reports.
 printf 'CXX17FLAGS = -g -O1\nCXXFLAGS = -g -O1\n' > "$work/Makevars"
-if ! R_MAKEVARS_USER="$work/Makevars" R CMD INSTALL --preclean --no-multiarch \
-     --library="$work/lib" "$work/pkg" > "$work/install.log" 2>&1; then
-  cat "$work/install.log"
-  echo "FAIL: the package does not install"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+install_package "$work/pkg" "$work/lib" "$work/install.log" "$work/Makevars" || exit 1
 
 # A stack frame in the package: its sources are built with -g, so its frames
 # read "(file.cpp:line)"; R and the system libraries have no line numbers here.

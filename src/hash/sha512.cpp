@@ -132,24 +132,44 @@ void compress(uint64_t hash[8], const uint8_t* block) {
 
 }  // namespace
 
-void sha512_digest(const uint8_t* data, uint64_t length, uint8_t out[64]) {
-  uint64_t hash[8];
-  for (int i = 0; i < 8; ++i) hash[i] = INITIAL_HASH[i];
+void sha512_start(Sha512* sha) {
+  for (int i = 0; i < 8; ++i) sha->hash[i] = INITIAL_HASH[i];
+  sha->length = 0;
+}
 
-  uint64_t full_blocks = length / 128;
-  for (uint64_t i = 0; i < full_blocks; ++i) compress(hash, data + 128 * i);
+void sha512_feed(Sha512* sha, const uint8_t* data, size_t length) {
+  size_t held = static_cast<size_t>(sha->length % 128);
+  sha->length += length;
+  if (held > 0) {
+    size_t take = length < 128 - held ? length : 128 - held;
+    std::memcpy(sha->pending + held, data, take);
+    data += take;
+    length -= take;
+    if (held + take < 128) return;
+    compress(sha->hash, sha->pending);
+  }
+  for (; length >= 128; data += 128, length -= 128) compress(sha->hash, data);
+  if (length > 0) std::memcpy(sha->pending, data, length);
+}
 
-  // Padding: 0x80, zeros, then the bit count in the last 16 bytes of one or
-  // two final blocks. Only the low 64 bits of the count are written, which
-  // limits inputs to fewer than 2^61 bytes.
+// Padding: 0x80, zeros, then the bit count in the last 16 bytes of one or two
+// final blocks. Only the low 64 bits of the count are written, which limits
+// inputs to fewer than 2^61 bytes.
+void sha512_finish(Sha512* sha, uint8_t out[64]) {
   uint8_t tail[256] = {0};
-  size_t rest = static_cast<size_t>(length % 128);
-  if (rest > 0) std::memcpy(tail, data + 128 * full_blocks, rest);
+  size_t rest = static_cast<size_t>(sha->length % 128);
+  std::memcpy(tail, sha->pending, rest);
   tail[rest] = 0x80;
   size_t tail_length = rest < 112 ? 128 : 256;
-  store_be64(tail + tail_length - 8, length * 8);
-  compress(hash, tail);
-  if (tail_length == 256) compress(hash, tail + 128);
+  store_be64(tail + tail_length - 8, sha->length * 8);
+  compress(sha->hash, tail);
+  if (tail_length == 256) compress(sha->hash, tail + 128);
+  for (int i = 0; i < 8; ++i) store_be64(out + 8 * i, sha->hash[i]);
+}
 
-  for (int i = 0; i < 8; ++i) store_be64(out + 8 * i, hash[i]);
+void sha512_digest(const uint8_t* data, uint64_t length, uint8_t out[64]) {
+  Sha512 sha;
+  sha512_start(&sha);
+  sha512_feed(&sha, data, static_cast<size_t>(length));
+  sha512_finish(&sha, out);
 }

@@ -5,7 +5,9 @@
 #include "host/handles.h"
 #include "host/routines.h"
 
-#define CALLDEF(name, n) {#name, reinterpret_cast<DL_FUNC>(&name), n}
+// Through void (*)(void), the generic function pointer type, so that no
+// compiler warns about the cast between function types.
+#define CALLDEF(name, n) {#name, reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)()>(&name)), n}
 
 static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_mt_new, 0),

@@ -22,11 +22,18 @@ SEXP ffi_mt_shuffle_perm(SEXP ptr, SEXP len) {
   if (length < 0) Rf_error("`len` must be non-negative.");  // NA_INTEGER is negative too
   SEXP out = PROTECT(Rf_allocVector(INTSXP, length));
   int* perm = INTEGER(out);
-  for (int i = 0; i < length; ++i) perm[i] = i + 1;
-  int steps = length > 1 ? length - 1 : 0;
-  for (int start = 0; start < steps; start = vemo_chunk_end(start, steps)) {
+  // The first touch of a large fresh vector is slow: check while filling too.
+  for (int start = 0; start < length; start = vemo_chunk_end(start, length)) {
     R_CheckUserInterrupt();
-    int end = vemo_chunk_end(start, steps);
+    int end = vemo_chunk_end(start, length);
+    for (int i = start; i < end; ++i) perm[i] = i + 1;
+  }
+  // Each swap is a likely cache miss once the vector outgrows the cache.
+  const int swap_chunk = VEMO_CHUNK / 4;
+  int steps = length > 1 ? length - 1 : 0;
+  for (int start = 0; start < steps; start = vemo_chunk_end(start, steps, swap_chunk)) {
+    R_CheckUserInterrupt();
+    int end = vemo_chunk_end(start, steps, swap_chunk);
     for (int s = start; s < end; ++s) {
       int i = length - s;
       uint32_t j = mt_below32(state, static_cast<uint32_t>(i));

@@ -9,6 +9,45 @@
 #include "mt/mt_convert.h"
 #include "mt/mt_core.h"
 
+namespace {
+
+// Seeds a scratch record from the key and copies it in only at the end, so a
+// user interrupt between chunks of the key leaves the handle as it was.
+void seed_key_interruptibly(MtState* state, const uint32_t* key, int32_t length) {
+  MtState* scratch = reinterpret_cast<MtState*>(R_alloc(1, sizeof(MtState)));
+  MtKeyMix mix;
+  mt_seed_key_start(scratch, &mix, length);
+  while (mt_seed_key_mix(scratch, &mix, key, length, VEMO_CHUNK) > 0) R_CheckUserInterrupt();
+  mt_seed_key_finish(scratch, &mix);
+  *state = *scratch;
+}
+
+// Digests in pieces of a few milliseconds' work each.
+void digest_interruptibly(const uint8_t* bytes, size_t length, uint8_t digest[64]) {
+  const size_t piece = 1 << 17;
+  Sha512 sha;
+  sha512_start(&sha);
+  for (size_t done = 0; done < length; done += piece) {
+    R_CheckUserInterrupt();
+    sha512_feed(&sha, bytes + done, length - done < piece ? length - done : piece);
+  }
+  sha512_finish(&sha, digest);
+}
+
+// Leading zero bytes carry no weight in the seed integer.
+size_t leading_zeros(const uint8_t* bytes, size_t length) {
+  size_t first = 0;
+  while (first < length) {
+    R_CheckUserInterrupt();
+    size_t end = length - first > (1 << 24) ? first + (1 << 24) : length;
+    while (first < end && bytes[first] == 0) ++first;
+    if (first < end) break;
+  }
+  return first;
+}
+
+}  // namespace
+
 SEXP ffi_mt_seed_words(SEXP ptr, SEXP key_words) {
   MtState* state = handle_mt(ptr);
   R_xlen_t length = Rf_xlength(key_words);
@@ -20,9 +59,14 @@ SEXP ffi_mt_seed_words(SEXP ptr, SEXP key_words) {
   if (length > INT_MAX) Rf_error("`key_words` must have fewer than 2^31 elements.");
   SEXP values = PROTECT(Rf_coerceVector(key_words, REALSXP));
   const double* x = REAL(values);
-  uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(static_cast<size_t>(length), sizeof(uint32_t)));
-  for (R_xlen_t i = 0; i < length; ++i) key[i] = mt_word_from_double(x[i]);
-  mt_seed_key(state, key, static_cast<int32_t>(length));
+  int count = static_cast<int>(length);
+  uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(static_cast<size_t>(count), sizeof(uint32_t)));
+  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
+    R_CheckUserInterrupt();
+    int end = vemo_chunk_end(start, count);
+    for (int i = start; i < end; ++i) key[i] = mt_word_from_double(x[i]);
+  }
+  seed_key_interruptibly(state, key, count);
   UNPROTECT(1);
   return R_NilValue;
 }
@@ -38,16 +82,26 @@ SEXP ffi_mt_seed_bytes(SEXP ptr, SEXP raw_bytes) {
   }
   const uint8_t* bytes = RAW(raw_bytes);
   uint8_t digest[64];
-  sha512_digest(bytes, length, digest);
+  digest_interruptibly(bytes, length, digest);
 
+  size_t zeros = leading_zeros(bytes, length);
+  bytes += zeros;
+  length -= zeros;
   size_t count = mt_seed_key_length(bytes, length, digest);
   if (count == 0) {
     mt_seed_default(state);
     return R_NilValue;
   }
   uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(count, sizeof(uint32_t)));
-  mt_seed_key_from_bytes(bytes, length, digest, key, count);
-  mt_seed_key(state, key, static_cast<int32_t>(count));
+  // Key word j ends 4j bytes before the end, so a shorter view of the bytes
+  // gives the words further along the key.
+  mt_key_from_bytes(digest, 64, key, count < 16 ? count : 16);
+  for (size_t start = 16; start < count; start += VEMO_CHUNK) {
+    R_CheckUserInterrupt();
+    size_t words = count - start < VEMO_CHUNK ? count - start : VEMO_CHUNK;
+    mt_key_from_bytes(bytes, length - 4 * (start - 16), key + start, words);
+  }
+  seed_key_interruptibly(state, key, static_cast<int32_t>(count));
   return R_NilValue;
 }
 

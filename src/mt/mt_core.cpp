@@ -71,11 +71,19 @@ void mt_seed_default(MtState* state) {
   mt_seed_key(state, &key, 1);
 }
 
-void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length) {
-  uint32_t* w = state->words;
+void mt_seed_key_start(MtState* state, MtKeyMix* mix, int32_t key_length) {
   mt_seed_scalar(state, 19650218u);
-  uint32_t i = 1, j = 0;
-  int32_t steps = key_length > MT_N ? key_length : MT_N;
+  mix->i = 1;
+  mix->j = 0;
+  mix->steps_left = key_length > MT_N ? key_length : MT_N;
+}
+
+int32_t mt_seed_key_mix(MtState* state, MtKeyMix* mix, const uint32_t* key, int32_t key_length,
+                        int32_t steps) {
+  uint32_t* w = state->words;
+  uint32_t i = mix->i, j = mix->j;
+  if (steps > mix->steps_left) steps = mix->steps_left;
+  mix->steps_left -= steps;
   for (; steps > 0; --steps) {
     w[i] = (w[i] ^ ((w[i - 1] ^ (w[i - 1] >> 30)) * 1664525u)) + key[j] + j;
     ++i;
@@ -86,7 +94,15 @@ void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length) {
     }
     if (j >= static_cast<uint32_t>(key_length)) j = 0;
   }
-  for (steps = MT_N - 1; steps > 0; --steps) {
+  mix->i = i;
+  mix->j = j;
+  return mix->steps_left;
+}
+
+void mt_seed_key_finish(MtState* state, const MtKeyMix* mix) {
+  uint32_t* w = state->words;
+  uint32_t i = mix->i;
+  for (int32_t steps = MT_N - 1; steps > 0; --steps) {
     w[i] = (w[i] ^ ((w[i - 1] ^ (w[i - 1] >> 30)) * 1566083941u)) - i;
     ++i;
     if (i >= MT_N) {
@@ -97,6 +113,13 @@ void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length) {
   w[0] = 0x80000000u;
   state->has_cached_normal = 0;
   state->cached_normal = 0.0;
+}
+
+void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length) {
+  MtKeyMix mix;
+  mt_seed_key_start(state, &mix, key_length);
+  mt_seed_key_mix(state, &mix, key, key_length, mix.steps_left);
+  mt_seed_key_finish(state, &mix);
 }
 
 // The element-by-element order reads words that earlier steps of the same pass

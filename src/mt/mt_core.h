@@ -17,6 +17,18 @@ struct MtState {
 
 void mt_seed_scalar(MtState* state, uint32_t seed);
 void mt_seed_key(MtState* state, const uint32_t* key, int32_t key_length);
+// mt_seed_key in pieces, for callers that check for interrupts between them:
+// start, then mix until no step is left, then finish.
+struct MtKeyMix {
+  uint32_t i;           // 1..623: the next word the key is mixed into
+  uint32_t j;           // 0..key_length - 1: the next key word
+  int32_t steps_left;   // of max(key_length, 624) mixing steps
+};
+void mt_seed_key_start(MtState* state, MtKeyMix* mix, int32_t key_length);
+// Runs at most `steps` mixing steps; returns how many are left.
+int32_t mt_seed_key_mix(MtState* state, MtKeyMix* mix, const uint32_t* key, int32_t key_length,
+                        int32_t steps);
+void mt_seed_key_finish(MtState* state, const MtKeyMix* mix);
 // The default seed: the one-word key 0.
 void mt_seed_default(MtState* state);
 void mt_regenerate(MtState* state);

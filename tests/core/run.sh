@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds each tests/core/test_*.cpp against the R-free generator and digest
-# cores and runs it. Prints the summed count as its last line.
+# cores and runs it. Prints the summed count as its last line; exits non-zero
+# on any failure.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 src="$here/../../src"
@@ -25,9 +26,13 @@ for variant in default portable; do
       continue
     fi
     out=$("$bin/$name")
+    status=$?
     echo "$out" | grep -v '^[0-9]* passed, [0-9]* failed$'
     last=$(echo "$out" | tail -n 1)
-    if [[ $last =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    if [[ $status -ne 0 && $last =~ ^[0-9]+\ passed,\ 0\ failed$ ]]; then
+      echo "FAIL $name: exit status $status after $last"
+      failed=$((failed + 1))
+    elif [[ $last =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
       echo "$name: $last"
       passed=$((passed + BASH_REMATCH[1]))
       failed=$((failed + BASH_REMATCH[2]))
@@ -38,3 +43,4 @@ for variant in default portable; do
   done
 done
 echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]

@@ -1,4 +1,5 @@
 // The MT19937 core on its own, against std::mt19937 and published outputs.
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -45,6 +46,25 @@ int main() {
   mt_seed_key(&state, long_key.data(), 700);
   CHECK(mt_next_double(&state) == 0.33391811713206, "700-word key, first double");
   CHECK(mt_next_double(&state) == 0.4611953719884133, "700-word key, second double");
+
+  // Mixed in pieces (one step, a run that wraps the block, more than is left),
+  // a key gives the record that one call gives: both wrap around here.
+  for (int32_t piece : {1, 623, 625, 5000}) {
+    MtState pieces{};
+    MtKeyMix mix;
+    mt_seed_key_start(&pieces, &mix, 700);
+    int32_t left = 700;
+    bool counted = true;
+    while (left > 0) {
+      int32_t expected_left = left > piece ? left - piece : 0;
+      left = mt_seed_key_mix(&pieces, &mix, long_key.data(), 700, piece);
+      counted = counted && left == expected_left;
+    }
+    CHECK(counted, "mixing reports the steps left");
+    mt_seed_key_finish(&pieces, &mix);
+    mt_seed_key(&state, long_key.data(), 700);
+    CHECK(std::equal(state.words, state.words + MT_N, pieces.words), "key mixed in pieces");
+  }
 
   // Key seeding always leaves the block due for regeneration and the cache empty.
   state.has_cached_normal = 1;

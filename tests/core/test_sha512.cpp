@@ -96,5 +96,22 @@ int main() {
   sha512_digest(longer.data(), 3, digest);
   CHECK(hex(digest) == cases[1].digest, "a prefix of a longer buffer");
 
+  // Fed in pieces that start, fill and cross blocks (an empty piece too), the
+  // incremental digest is the one-shot digest.
+  const size_t pieces[] = {1, 0, 126, 1, 128, 129, 5, 255, 127};
+  for (const Case& c : cases) {
+    Sha512 sha;
+    sha512_start(&sha);
+    size_t done = 0;
+    for (size_t k = 0; done < c.message.size(); ++k) {
+      size_t take = pieces[k % 9];
+      if (take > c.message.size() - done) take = c.message.size() - done;
+      sha512_feed(&sha, c.message.data() + done, take);
+      done += take;
+    }
+    sha512_finish(&sha, digest);
+    CHECK(hex(digest) == c.digest, c.what);
+  }
+
   return check_report();
 }

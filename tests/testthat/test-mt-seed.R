@@ -46,6 +46,33 @@ test_that("byte seeding hashes the bytes and skips leading zero bytes", {
   }
 })
 
+test_that("a long byte seed is its bytes and their digest as one key, whatever its length", {
+  skip_if(!nzchar(Sys.which("sha512sum")), "no sha512sum")
+  # Big-endian words of a byte string, least significant word first.
+  words_of <- function(bytes) {
+    bytes <- as.integer(bytes)
+    bytes <- c(integer(-length(bytes) %% 4), bytes)
+    quads <- matrix(bytes, nrow = 4)
+    rev(quads[1, ] * 2^24 + quads[2, ] * 2^16 + quads[3, ] * 2^8 + quads[4, ])
+  }
+  digest_of <- function(bytes) {
+    path <- tempfile()
+    on.exit(unlink(path))
+    writeBin(bytes, path)
+    hex <- strsplit(system2("sha512sum", path, stdout = TRUE), " ")[[1]][[1]]
+    as.raw(strtoi(substring(hex, seq(1, 127, 2), seq(2, 128, 2)), 16L))
+  }
+  # Longer than one piece of the digest and several chunks of key words; odd
+  # lengths leave a short last word; leading zero bytes carry no weight.
+  pattern <- as.raw((seq_len(2^20 + 3) * 7 + 3) %% 256)
+  for (bytes in list(pattern, c(raw(5), pattern[-1]))) {
+    significant <- bytes[cumsum(bytes != 0) > 0]
+    key <- c(words_of(digest_of(bytes)), words_of(significant))
+    expect_identical(seeded_stream("ffi_mt_seed_bytes", bytes, 4L),
+                     seeded_stream("ffi_mt_seed_words", key, 4L), label = length(bytes))
+  }
+})
+
 test_that("the single-seed initialisation gives the reference streams", {
   expect_identical(seeded_stream("ffi_mt_seed_uint32", 0), 0.5488135039273248)
   expect_identical(seeded_stream("ffi_mt_seed_uint32", 42), 0.3745401188473625)
