@@ -109,11 +109,14 @@ inline uint64_t mt_sample_set_capacity(int64_t k) {
   return capacity;
 }
 
+// Fibonacci hashing: the top bits of key times 2^64 / golden ratio.
+inline uint64_t mt_sample_set_home(uint64_t key, uint64_t capacity) {
+  return (key * 0x9E3779B97F4A7C15u) >> (64 - mt_bit_length(capacity) + 1);
+}
+
 // Returns false when key is already there; inserts it otherwise.
 template <class Key>
-inline bool mt_sample_set_insert(Key* slots, uint64_t capacity, Key key) {
-  // Fibonacci hashing: the top bits of a multiple of 2^64 / golden ratio.
-  uint64_t slot = (static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - mt_bit_length(capacity) + 1);
+inline bool mt_sample_set_insert(Key* slots, uint64_t capacity, uint64_t slot, Key key) {
   for (;; slot = (slot + 1) & (capacity - 1)) {
     if (slots[slot] == key) return false;
     if (slots[slot] == 0) {
@@ -124,15 +127,28 @@ inline bool mt_sample_set_insert(Key* slots, uint64_t capacity, Key key) {
 }
 
 // Step i draws j below n again and again until j is new; out[i] = j + 1.
+// Every draw is below the same n, whatever the set holds, so the draws can be
+// made a batch ahead and their slots prefetched. Each draw adds at most one
+// index, so a batch of as many draws as indices still wanted never draws
+// beyond the last one needed.
 template <class Key, class T>
 void mt_sample_set_run(MtState* state, Key* slots, uint64_t capacity, uint64_t n, T* out,
                        int64_t from, int64_t to) {
-  for (int64_t i = from; i < to; ++i) {
-    Key key;
-    do {
-      key = static_cast<Key>(mt_sample_below(state, n) + 1);
-    } while (!mt_sample_set_insert(slots, capacity, key));
-    out[i] = static_cast<T>(key);
+  constexpr int batch = 256, ahead = 16;
+  Key keys[batch];
+  uint64_t homes[batch];
+  for (int64_t i = from; i < to;) {
+    const int run = to - i < batch ? static_cast<int>(to - i) : batch;
+    for (int b = 0; b < run; ++b) {
+      keys[b] = static_cast<Key>(mt_sample_below(state, n) + 1);
+      homes[b] = mt_sample_set_home(keys[b], capacity);
+    }
+    for (int b = 0; b < run; ++b) {
+#if defined(__GNUC__) || defined(__clang__)
+      if (b + ahead < run) __builtin_prefetch(slots + homes[b + ahead], 1);
+#endif
+      if (mt_sample_set_insert(slots, capacity, homes[b], keys[b])) out[i++] = static_cast<T>(keys[b]);
+    }
   }
 }
 
