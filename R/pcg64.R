@@ -132,20 +132,27 @@ pcg64_random <- function(g, n = 1L) {
 #' `pcg64_integers()`; [pcg64_random()] leaves it pending and [pcg64_seed()]
 #' discards it.
 #'
+#' Wider ranges, up to 2^53 in size, use the same method while the width
+#' `high - low` is below 2^32; a width of exactly 2^32 takes each 32-bit
+#' draw as it is; wider ranges use Lemire's method on whole 64-bit outputs,
+#' which leave a pending half-word untouched.
+#'
 #' @inheritParams pcg64_seed
 #' @param low,high Bounds of the half-open range \[low, high): whole numbers
-#'   from -2147483647 to 2147483647, with `low` less than `high`.
+#'   from -2^53 to 2^53, with `low` less than `high`.
 #' @param size Number of values, a whole number from 0.
-#' @return An integer vector of length `size`, each element in \[low, high).
+#' @return A vector of length `size`, each element in \[low, high): integer
+#'   when both bounds lie within -2147483647 to 2147483647, double otherwise.
 #' @family PCG64 generator
 #' @export
 #' @examples
 #' g <- pcg64()
 #' pcg64_integers(g, 0, 10, 5)
 #' pcg64_integers(g, -2000000000, 2000000000, 3)
+#' pcg64_integers(g, 0, 2^40, 3)
 pcg64_integers <- function(g, low, high, size = 1L) {
   handle <- check_pcg64(g)
-  check_range(low, high)
+  narrow <- check_range(low, high)
   check_count(size, "size")
-  .Call(ffi_pcg64_integers, handle, low, high, size)
+  .Call(if (narrow) ffi_pcg64_integers else ffi_pcg64_integers_wide, handle, low, high, size)
 }

@@ -54,6 +54,10 @@ bench_child <- function(lib, out, iterations, passes) {
     c("ffi_mt_getrandbits_words(h, 32 n)", ".Call(ffi_mt_getrandbits_words, h, 32 * n)"),
     c("ffi_pcg64_random(p, n)", ".Call(ffi_pcg64_random, p, n)"),
     c("ffi_pcg64_integers(p, 0, 10, n)", ".Call(ffi_pcg64_integers, p, 0L, 10L, n)"),
+    c("mt_random(g, n)", "mt_random(g, n)"),
+    c("mt_uniform(g, n, 0.5, 2)", "mt_uniform(g, n, 0.5, 2)"),
+    c("mt_exponential(g, n)", "mt_exponential(g, n)"),
+    c("rexp(n)", "rexp(n)"),
     c("runif(n)", "runif(n)"),
     c("rnorm(n)", "rnorm(n)"),
     c("sample.int(n)", "sample.int(n)"),
@@ -90,6 +94,21 @@ bench_child <- function(lib, out, iterations, passes) {
     c("pcg64_spawn(pg, 1000)", "pcg64_spawn(pg, 1000)")
   )
 
+  # Sampling, per call. dqrng (if installed) is a speed peer only.
+  env$w <- stats::runif(1e4)
+  has_dqrng <- requireNamespace("dqrng", quietly = TRUE)
+  dq <- function(expr) if (has_dqrng) expr else "stop('dqrng is not installed')"
+  sample_cases <- list(
+    c("mt_sample_int(g, 1e9, 1e5)", "mt_sample_int(g, 1e9, 1e5)"),
+    c("sample.int(1e9, 1e5)", "sample.int(1e9, 1e5)"),
+    c("dqrng::dqsample.int(1e9, 1e5)", dq("dqrng::dqsample.int(1e9, 1e5)")),
+    c("mt_sample_int(g, 1e6)", "mt_sample_int(g, 1e6)"),
+    c("sample.int(1e6)", "sample.int(1e6)"),
+    c("dqrng::dqsample.int(1e6)", dq("dqrng::dqsample.int(1e6)")),
+    c("mt_sample_int(g, 1e4, 1e6, TRUE, w)", "mt_sample_int(g, 1e4, 1e6, replace = TRUE, prob = w)"),
+    c("sample.int(1e4, 1e6, TRUE, w)", "sample.int(1e4, 1e6, replace = TRUE, prob = w)")
+  )
+
   time_case <- function(case, per, iterations) {
     expr <- str2lang(case[[2]])
     # A first call finds stubs, and lets R compile the closures involved.
@@ -110,7 +129,8 @@ bench_child <- function(lib, out, iterations, passes) {
     scalars <- do.call(rbind, lapply(scalar_cases, time_case, per = 1,
                                      iterations = 50 * iterations))
     slow <- do.call(rbind, lapply(slow_cases, time_case, per = 1, iterations = iterations))
-    list(vectors = vectors, scalars = scalars, slow = slow)
+    samples <- do.call(rbind, lapply(sample_cases, time_case, per = 1e6, iterations = iterations))
+    list(vectors = vectors, scalars = scalars, slow = slow, samples = samples)
   })
   # The slow SHA-512 case once per child, with its own runs.
   results[[1]]$sha <- sha512_case(env, max(3L, iterations %/% 5L))
@@ -240,6 +260,7 @@ report <- function(warm, cold, iterations, runs) {
   print_section("Scalar draws: time per call", "ns/call", "scalars", warm, cold, scalar = TRUE)
   cat(" (R records scalar results in pages of small vectors, not one by one.)\n")
   print_section("Jumps and spawning: time per call", "ns/call", "slow", warm, cold, scalar = TRUE)
+  print_section("Sampling: time per call", "ms/call", "samples", warm, cold, scalar = TRUE)
 
   sha <- function(rounds, field) {
     v <- unlist(lapply(rounds, function(r) r$sha[[field]]))
@@ -257,6 +278,7 @@ report <- function(warm, cold, iterations, runs) {
   v <- stats::setNames(best_of(warm, "vectors"), warm[[1]]$vectors$label)
   s <- stats::setNames(best_of(warm, "scalars"), warm[[1]]$scalars$label)
   sl <- stats::setNames(best_of(warm, "slow"), warm[[1]]$slow$label)
+  m <- stats::setNames(best_of(warm, "samples"), warm[[1]]$samples$label)
   floor_dbl <- v[["rep.int(0.5, n)  [floor, double]"]]
   floor_int <- v[["rep.int(1L, n)   [floor, integer]"]]
   goals <- list(
@@ -269,6 +291,17 @@ report <- function(warm, cold, iterations, runs) {
     list("MT polar normals / rnorm(n)", v[["ffi_mt_np_randn(h, n, 0, 1)"]] / v[["rnorm(n)"]], 0.4),
     list("MT permutation of 10^6 / sample.int(n)",
          v[["ffi_mt_shuffle_perm(h, n)"]] / v[["sample.int(n)"]], 0.25),
+    list("mt_uniform / mt_random, n = 10^6", v[["mt_uniform(g, n, 0.5, 2)"]] / v[["mt_random(g, n)"]], 1.2),
+    list("mt_exponential / rexp, n = 10^6", v[["mt_exponential(g, n)"]] / v[["rexp(n)"]], 0.35),
+    list("mt_sample_int(1e9, 1e5) / sample.int",
+         m[["mt_sample_int(g, 1e9, 1e5)"]] / m[["sample.int(1e9, 1e5)"]], 0.2),
+    list("mt_sample_int(1e9, 1e5) / dqsample.int",
+         m[["mt_sample_int(g, 1e9, 1e5)"]] / m[["dqrng::dqsample.int(1e9, 1e5)"]], 1),
+    list("mt_sample_int(1e6) / sample.int", m[["mt_sample_int(g, 1e6)"]] / m[["sample.int(1e6)"]], 0.1),
+    list("mt_sample_int(1e6) / dqsample.int",
+         m[["mt_sample_int(g, 1e6)"]] / m[["dqrng::dqsample.int(1e6)"]], 1),
+    list("weighted 1e6 from 1e4 / sample.int with prob",
+         m[["mt_sample_int(g, 1e4, 1e6, TRUE, w)"]] / m[["sample.int(1e4, 1e6, TRUE, w)"]], 0.3),
     list("mt_uint32(g) / runif(1), per call", s[["mt_uint32(g)"]] / s[["runif(1)"]], 1),
     list("mt_random(g) / runif(1), per call", s[["mt_random(g)"]] / s[["runif(1)"]], 1),
     list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5),

@@ -42,7 +42,9 @@ Other MT19937 generator:
 \code{\link{mt_randbelow}()},
 \code{\link{mt_randint}()},
 \code{\link{mt_random}()},
+\code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
-\code{\link{mt_uint32}()}
+\code{\link{mt_uint32}()},
+\code{\link{mt_uniform}()}
 }
 \concept{MT19937 generator}

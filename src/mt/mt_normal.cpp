@@ -2,26 +2,11 @@
 
 #include <cmath>
 
-// Every deviate must be the same bits whatever the compiler flags. A product
-// that feeds a sum could be fused into one multiply-add (g++ fuses by default
-// in GNU mode, and -march=native gives it the instruction), rounding once
-// instead of twice. Pragmas to switch contraction off are compiler-specific
-// and have been lost across inlining, so each such product goes through an
-// opaque barrier instead: an empty asm that claims to rewrite the register
-// holding the rounded product, which the compiler cannot see through and so
-// cannot fuse. Elsewhere a volatile round trip does the same (and also drops
-// any excess precision of x87 arithmetic).
-static inline double rounded(double v) {
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-  __asm__ volatile("" : "+x"(v));
-#elif (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__)
-  __asm__ volatile("" : "+w"(v));
-#else
-  volatile double slot = v;
-  v = slot;
-#endif
-  return v;
-}
+#include "rounded.h"
+
+// Every deviate must be the same bits whatever the compiler flags: each
+// product that feeds a sum is rounded on its own (see rounded.h).
+static inline double rounded(double v) { return vemo_rounded(v); }
 
 static inline bool take_cached(MtState* state, double* z) {
   if (state->has_cached_normal == 0) return false;

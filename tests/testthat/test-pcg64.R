@@ -175,11 +175,11 @@ test_that("the R API refuses bad arguments with clear messages", {
     expect_error(pcg64(seed), "`seed` must", class = "vemo_error_argument")
   }
 
-  bad_bounds <- list(NA, NA_integer_, NaN, Inf, -Inf, 2^31, -2^31, 2147483648, 0.5, c(0, 1), "0", NULL)
+  bad_bounds <- list(NA, NA_integer_, NaN, Inf, -Inf, 2^53 + 2, -2^53 - 2, 0.5, c(0, 1), "0", NULL)
   for (bound in bad_bounds) {
-    expect_error(pcg64_integers(g, bound, 10), "`low` must be a single whole number from -2147483647",
+    expect_error(pcg64_integers(g, bound, 10), "`low` must be a single whole number from -9007199254740992",
                  fixed = TRUE, class = "vemo_error_argument")
-    expect_error(pcg64_integers(g, 0, bound), "`high` must be a single whole number from -2147483646",
+    expect_error(pcg64_integers(g, 0, bound), "`high` must be a single whole number from -9007199254740991",
                  fixed = TRUE, class = "vemo_error_argument")
   }
 
