@@ -85,18 +85,21 @@ check_sd <- function(x, arg, call = sys.call(-1L)) {
   x
 }
 
-# The bounds of a half-open range [low, high) of R integers.
+# The bounds of a half-open range [low, high) of whole numbers within 2^53.
+# Returns TRUE when both lie within R's integers (the 32-bit routines draw
+# those ranges), FALSE for a wider range.
 check_range <- function(low, high, call = sys.call(-1L)) {
   # The usual case settled in one test, as this runs on every draw.
   if (!missing(low) && !missing(high) && is.numeric(low) && is.numeric(high) &&
         !is.object(low) && !is.object(high) && length(low) == 1L && length(high) == 1L &&
         !is.na(low) && !is.na(high) && low == trunc(low) && high == trunc(high) &&
         low >= -2147483647 && high <= 2147483647 && low < high) {
-    return(invisible())
+    return(TRUE)
   }
-  check_whole(low, "low", -2147483647, 2147483646, call = call)
-  check_whole(high, "high", -2147483646, 2147483647, call = call)
-  abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, call)
+  check_whole(low, "low", -2^53, 2^53 - 1, call = call)
+  check_whole(high, "high", -2^53 + 1, 2^53, call = call)
+  if (low >= high) abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, call)
+  low >= -2147483647 && high <= 2147483647
 }
 
 # A plain numeric vector whose every element is a 32-bit word: a whole number

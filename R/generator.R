@@ -20,7 +20,7 @@ new_generator <- function(handle, class, ...) {
   } else {
     .Call(ffi_pcg64_anchor, handle)
   }
-  structure(list(handle = handle, anchor = anchor, ...), class = c(class, "vemo_generator"))
+  `class<-`(list(handle = handle, anchor = anchor, ...), c(class, "vemo_generator"))
 }
 
 generator_handle <- function(g) .subset2(g, 1L)

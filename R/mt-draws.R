@@ -10,25 +10,30 @@
 #' of 1 returns 0 without drawing.
 #'
 #' The bound must be a whole number: a fractional one is refused rather than
-#' cut down.
+#' cut down. With `size`, the draws are made one after another exactly as
+#' `size` separate calls would make them.
 #'
 #' @inheritParams mt_random
 #' @param n The bound, a single whole number from 1 to 2^53.
-#' @return A double scalar holding a whole number in \[0, `n`).
+#' @param size Number of values, a whole number from 0.
+#' @return A double vector of length `size` (1 by default) holding whole
+#'   numbers in \[0, `n`).
 #' @family MT19937 generator
 #' @export
 #' @examples
 #' g <- mt19937()
 #' mt_randbelow(g, 10)
 #' mt_randbelow(g, 2^40)
-mt_randbelow <- function(g, n) {
+#' mt_randbelow(g, 6, size = 10)
+mt_randbelow <- function(g, n, size = 1L) {
   handle <- check_mt(g)
   # The usual case settled inline: a closure call costs about as much as the draw.
   if (missing(n) || !(is.double(n) && !is.object(n) && length(n) == 1L && !is.na(n) &&
                         n == trunc(n) && n >= 1 && n <= 9007199254740992)) {
     check_whole(n, "n", 1, 2^53)
   }
-  .Call(ffi_mt_randbelow, handle, n)
+  if (missing(size)) return(.Call(ffi_mt_randbelow, handle, n))
+  .Call(ffi_mt_randbelow_vector, handle, n, check_count(size, "size"))
 }
 
 #' Random permutations and shuffles from an MT19937 generator
@@ -132,21 +137,28 @@ mt_randn <- function(g, n = 1L, mean = 0, sd = 1) {
 #' while it is too large. Its stream differs from that of [mt_randbelow()],
 #' which keeps the high bits. A range of one value draws nothing.
 #'
+#' Bounds may reach 2^53 in size. Where the largest offset `high - low - 1`
+#' is 2^32 or more, each candidate is a 64-bit word made of two outputs, the
+#' first as the high half, under the mask of that offset.
+#'
 #' @inheritParams mt_random
-#' @param low Smallest value, a whole number from -2147483647.
+#' @param low Smallest value, a whole number from -2^53.
 #' @param high One more than the largest value, a whole number greater than
-#'   `low`, up to 2147483647.
+#'   `low`, up to 2^53.
 #' @param size Number of values, a whole number from 0.
-#' @return An integer vector of length `size` with values in \[`low`, `high`).
+#' @return A vector of length `size` with values in \[`low`, `high`):
+#'   integer when both bounds lie within -2147483647 to 2147483647, double
+#'   otherwise.
 #' @family MT19937 generator
 #' @export
 #' @examples
 #' g <- mt19937()
 #' mt_randint(g, 0, 10, size = 5)
 #' mt_randint(g, -3, 3)
+#' mt_randint(g, 0, 2^40, size = 3)
 mt_randint <- function(g, low, high, size = 1L) {
   handle <- check_mt(g)
-  check_range(low, high)
+  narrow <- check_range(low, high)
   if (!missing(size)) check_count(size, "size")
-  .Call(ffi_mt_np_randint, handle, low, high, size)
+  .Call(if (narrow) ffi_mt_np_randint else ffi_mt_randint_wide, handle, low, high, size)
 }

@@ -2,8 +2,8 @@
 #'
 #' `pcg64()` creates an independent PCG64 generator: a 128-bit linear
 #' congruential state with the XSL-RR output (O'Neill, 2014). It is seeded by
-#' [pcg64_seed()], which expands one 32-bit word into the starting state and
-#' stream through an entropy-pool hash.
+#' [pcg64_seed()], which hashes the seed's 32-bit words (and those of an
+#' optional spawn key) into the starting state and stream.
 #'
 #' A generator holds its state in native memory and refers to it like an
 #' environment: copies made by assignment share one stream; [pcg64_copy()]
@@ -12,8 +12,12 @@
 #' it had when saved (a pending half-word included) and continues that stream
 #' as a new, independent generator. [pcg64_get_state()] gives the state as
 #' plain data.
+#' It also remembers its seed words and spawn key, which `print()` shows, and
+#' which [pcg64_spawn()] uses to derive independent generators.
 #'
-#' @param seed A seed accepted by [pcg64_seed()]; 42 by default.
+#' @param seed A seed accepted by [pcg64_seed()]; 42 by default. For a seed
+#'   "at random" that can still be reproduced, use [pcg64_entropy()].
+#' @param spawn_key A spawn key accepted by [pcg64_seed()]; empty by default.
 #' @return An object of class `vemo_pcg64`.
 #' @family PCG64 generator
 #' @export
@@ -22,11 +26,13 @@
 #' g
 #' pcg64_random(g, 3)
 #' pcg64_random(pcg64(seed = 0), 2)
-pcg64 <- function(seed = 42) {
-  check_pcg64_seed(seed)
-  g <- new_generator(.Call(ffi_pcg64_new), "vemo_pcg64")
-  .Call(ffi_pcg64_seed, generator_handle(g), seed)
-  g
+#' pcg64(seed = "0x9E3779B97F4A7C15F39CC0605CEDC835", spawn_key = c(1, 7))
+pcg64 <- function(seed = 42, spawn_key = NULL) {
+  entropy <- check_pcg64_seed(seed)
+  key <- check_pcg64_seed(spawn_key, "spawn_key")
+  handle <- .Call(ffi_pcg64_new)
+  .Call(ffi_pcg64_seed_words, handle, entropy, key)
+  new_pcg64_object(handle, new_seed_family(entropy, list(key)), 1L)
 }
 
 # Settles the usual case itself, as check_mt() does: it runs on every draw.
@@ -38,26 +44,41 @@ check_pcg64 <- function(g, call = sys.call(-1L)) {
   check_generator(g, "vemo_pcg64", "pcg64", call = call)
 }
 
-# Every double in [-2^63, 2^63) is a seed; the native side keeps its low
-# 32 bits. Anything else would silently become 0 there, so it is refused here.
-check_pcg64_seed <- function(seed, call = sys.call(-1L)) {
-  if (!is_number(seed) || seed != trunc(seed) || seed < -2^63 || seed >= 2^63) {
-    abort_arg("seed", "a single whole number from -2^63 to below 2^63", seed, call)
-  }
-  seed
+# A seed or spawn key as its 32-bit words; refuses everything else, which the
+# native side would refuse with a less helpful message.
+check_pcg64_seed <- function(seed, arg = "seed", call = sys.call(-1L)) {
+  if (missing(seed)) abort_missing(arg, call)
+  seed_words(seed, arg, call, empty_ok = arg == "spawn_key")
 }
 
 #' Reseed a PCG64 generator
 #'
-#' `pcg64_seed()` restarts the generator from a 32-bit seed. The seed is any
-#' whole number in \[-2^63, 2^63) and is reduced modulo 2^32: 0 to 4294967295
-#' are used as they are, larger seeds keep their low 32 bits (2^32 acts as 0),
-#' and negative seeds give their two's-complement low word (-1 acts as
-#' 4294967295). Reseeding also discards a 32-bit half-word left pending by
-#' [pcg64_integers()].
+#' `pcg64_seed()` restarts the generator from a seed of any size and an
+#' optional spawn key, and forgets the children it has spawned. The seed's
+#' 32-bit words (the entropy) and the spawn key's words are hashed into the
+#' starting state and stream; generators with the same entropy and different
+#' spawn keys give independent streams.
+#'
+#' The seed is either
+#' * whole numbers from 0 to below 2^64 (integer or double), or strings
+#'   holding whole numbers in decimal or in hexadecimal with `0x`, of any size.
+#'   Each element gives its 32-bit words, least significant first, with no
+#'   leading zero words (0 is the single word 0), and the elements' words are
+#'   joined in order; or
+#' * a single negative whole number down to -2^63, which gives its
+#'   two's-complement low 32-bit word (-1 acts as 4294967295).
+#'
+#' Seeds from -2^63 to below 2^32 give the same streams as in earlier versions
+#' of the package. A single seed from 2^32 to below 2^63 used to keep only
+#' its low 32 bits; it now contributes all its words, and so gives a
+#' different stream.
+#'
+#' The spawn key takes the same forms, and may be empty (`NULL`). Reseeding
+#' also discards a 32-bit half-word left pending by [pcg64_integers()].
 #'
 #' @param g A generator from [pcg64()].
-#' @param seed A single whole number from -2^63 to below 2^63.
+#' @param seed The seed, as described in Details.
+#' @param spawn_key The spawn key, as described in Details; empty by default.
 #' @return `g`, invisibly; its state is changed in place.
 #' @family PCG64 generator
 #' @export
@@ -67,10 +88,13 @@ check_pcg64_seed <- function(seed, call = sys.call(-1L)) {
 #' pcg64_seed(g, 42)
 #' identical(pcg64_random(g, 2), x)
 #' identical(pcg64_random(pcg64_seed(pcg64(), -1)), pcg64_random(pcg64(4294967295)))
-pcg64_seed <- function(g, seed) {
-  handle <- check_pcg64(g)
-  .Call(ffi_pcg64_seed, handle, check_pcg64_seed(seed))
-  invisible(g)
+#' pcg64_seed(g, c(1, 2, 3))
+#' pcg64_seed(g, "123456789012345678901234567890", spawn_key = 5)
+pcg64_seed <- function(g, seed, spawn_key = NULL) {
+  check_pcg64(g)
+  entropy <- check_pcg64_seed(seed)
+  key <- check_pcg64_seed(spawn_key, "spawn_key")
+  invisible(seed_pcg64(g, entropy, key))
 }
 
 #' Uniform doubles from a PCG64 generator
@@ -108,20 +132,27 @@ pcg64_random <- function(g, n = 1L) {
 #' `pcg64_integers()`; [pcg64_random()] leaves it pending and [pcg64_seed()]
 #' discards it.
 #'
+#' Wider ranges, up to 2^53 in size, use the same method while the width
+#' `high - low` is below 2^32; a width of exactly 2^32 takes each 32-bit
+#' draw as it is; wider ranges use Lemire's method on whole 64-bit outputs,
+#' which leave a pending half-word untouched.
+#'
 #' @inheritParams pcg64_seed
 #' @param low,high Bounds of the half-open range \[low, high): whole numbers
-#'   from -2147483647 to 2147483647, with `low` less than `high`.
+#'   from -2^53 to 2^53, with `low` less than `high`.
 #' @param size Number of values, a whole number from 0.
-#' @return An integer vector of length `size`, each element in \[low, high).
+#' @return A vector of length `size`, each element in \[low, high): integer
+#'   when both bounds lie within -2147483647 to 2147483647, double otherwise.
 #' @family PCG64 generator
 #' @export
 #' @examples
 #' g <- pcg64()
 #' pcg64_integers(g, 0, 10, 5)
 #' pcg64_integers(g, -2000000000, 2000000000, 3)
+#' pcg64_integers(g, 0, 2^40, 3)
 pcg64_integers <- function(g, low, high, size = 1L) {
   handle <- check_pcg64(g)
-  check_range(low, high)
+  narrow <- check_range(low, high)
   check_count(size, "size")
-  .Call(ffi_pcg64_integers, handle, low, high, size)
+  .Call(if (narrow) ffi_pcg64_integers else ffi_pcg64_integers_wide, handle, low, high, size)
 }

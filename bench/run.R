@@ -55,6 +55,11 @@ bench_child <- function(lib, out, iterations, passes) {
   }
   env$gs <- mt_get_state(env$g)
   env$d6 <- as.double(1:6)
+  # A 128-bit distance: the jump constant, as words (least significant first)
+  # for the routine, and as a number and a string for the R API.
+  env$d128 <- c(0x5CEDC835, 0xF39CC060, 0x7F4A7C15, 0x9E3779B9)
+  env$d128_number <- 2^127 + 2^90
+  env$d128_string <- "0x9E3779B97F4A7C15F39CC0605CEDC835"
 
   vector_cases <- list(
     c("ffi_mt_random(h, n)", ".Call(ffi_mt_random, h, n)"),
@@ -68,6 +73,10 @@ bench_child <- function(lib, out, iterations, passes) {
     c(CPP_CASES[["mt_object"]], "cons$consumer_mt_doubles(g, n)"),
     c(CPP_CASES[["pcg64_engine"]], "cons$consumer_pcg64_doubles(NULL, n)"),
     c(CPP_CASES[["pcg64_object"]], "cons$consumer_pcg64_doubles(pg, n)"),
+    c("mt_random(g, n)", "mt_random(g, n)"),
+    c("mt_uniform(g, n, 0.5, 2)", "mt_uniform(g, n, 0.5, 2)"),
+    c("mt_exponential(g, n)", "mt_exponential(g, n)"),
+    c("rexp(n)", "rexp(n)"),
     c("runif(n)", "runif(n)"),
     c("rnorm(n)", "rnorm(n)"),
     c("sample.int(n)", "sample.int(n)"),
@@ -92,7 +101,31 @@ bench_child <- function(lib, out, iterations, passes) {
     c("unserialize(serialize(g))  [MT19937]", "unserialize(serialize(g, NULL))"),
     c("unserialize(serialize(mt_get_state(g)))", "unserialize(serialize(gs, NULL))"),
     c("unserialize(serialize(pg))  [PCG64]", "unserialize(serialize(pg, NULL))"),
-    c("unserialize(serialize(double(6)))", "unserialize(serialize(d6, NULL))")
+    c("unserialize(serialize(double(6)))", "unserialize(serialize(d6, NULL))"),
+    c(".Call ffi_pcg64_advance(p, 128-bit)", ".Call(ffi_pcg64_advance, p, d128)"),
+    c("pcg64_advance(pg, 2^127 + 2^90)", "pcg64_advance(pg, d128_number)"),
+    c("pcg64_advance(pg, 128-bit string)", "pcg64_advance(pg, d128_string)"),
+    c("pcg64_jump(pg)", "pcg64_jump(pg)")
+  )
+  # Slow cases, fewer iterations.
+  slow_cases <- list(
+    c("mt_jump(g)", "mt_jump(g)"),
+    c("pcg64_spawn(pg, 1000)", "pcg64_spawn(pg, 1000)")
+  )
+
+  # Sampling, per call. dqrng (if installed) is a speed peer only.
+  env$w <- stats::runif(1e4)
+  has_dqrng <- requireNamespace("dqrng", quietly = TRUE)
+  dq <- function(expr) if (has_dqrng) expr else "stop('dqrng is not installed')"
+  sample_cases <- list(
+    c("mt_sample_int(g, 1e9, 1e5)", "mt_sample_int(g, 1e9, 1e5)"),
+    c("sample.int(1e9, 1e5)", "sample.int(1e9, 1e5)"),
+    c("dqrng::dqsample.int(1e9, 1e5)", dq("dqrng::dqsample.int(1e9, 1e5)")),
+    c("mt_sample_int(g, 1e6)", "mt_sample_int(g, 1e6)"),
+    c("sample.int(1e6)", "sample.int(1e6)"),
+    c("dqrng::dqsample.int(1e6)", dq("dqrng::dqsample.int(1e6)")),
+    c("mt_sample_int(g, 1e4, 1e6, TRUE, w)", "mt_sample_int(g, 1e4, 1e6, replace = TRUE, prob = w)"),
+    c("sample.int(1e4, 1e6, TRUE, w)", "sample.int(1e4, 1e6, replace = TRUE, prob = w)")
   )
 
   time_case <- function(case, per, iterations) {
@@ -114,7 +147,9 @@ bench_child <- function(lib, out, iterations, passes) {
     vectors <- do.call(rbind, lapply(vector_cases, time_case, per = N, iterations = iterations))
     scalars <- do.call(rbind, lapply(scalar_cases, time_case, per = 1,
                                      iterations = 50 * iterations))
-    list(vectors = vectors, scalars = scalars)
+    slow <- do.call(rbind, lapply(slow_cases, time_case, per = 1, iterations = iterations))
+    samples <- do.call(rbind, lapply(sample_cases, time_case, per = 1e6, iterations = iterations))
+    list(vectors = vectors, scalars = scalars, slow = slow, samples = samples)
   })
   # The slow SHA-512 case once per child, with its own runs.
   results[[1]]$sha <- sha512_case(env, max(3L, iterations %/% 5L))
@@ -252,6 +287,8 @@ report <- function(warm, cold, iterations, runs) {
                 "vectors", warm, cold, scalar = FALSE)
   print_section("Scalar draws: time per call", "ns/call", "scalars", warm, cold, scalar = TRUE)
   cat(" (R records scalar results in pages of small vectors, not one by one.)\n")
+  print_section("Jumps and spawning: time per call", "ns/call", "slow", warm, cold, scalar = TRUE)
+  print_section("Sampling: time per call", "ms/call", "samples", warm, cold, scalar = TRUE)
 
   sha <- function(rounds, field) {
     v <- unlist(lapply(rounds, function(r) r$sha[[field]]))
@@ -268,6 +305,8 @@ report <- function(warm, cold, iterations, runs) {
 
   v <- stats::setNames(best_of(warm, "vectors"), warm[[1]]$vectors$label)
   s <- stats::setNames(best_of(warm, "scalars"), warm[[1]]$scalars$label)
+  sl <- stats::setNames(best_of(warm, "slow"), warm[[1]]$slow$label)
+  m <- stats::setNames(best_of(warm, "samples"), warm[[1]]$samples$label)
   floor_dbl <- v[["rep.int(0.5, n)  [floor, double]"]]
   floor_int <- v[["rep.int(1L, n)   [floor, integer]"]]
   goals <- list(
@@ -288,13 +327,29 @@ report <- function(warm, cold, iterations, runs) {
          v[[CPP_CASES[["pcg64_engine"]]]] / v[["ffi_pcg64_random(p, n)"]], 1.5),
     list("C++ loop: pcg64() record / vemo::pcg64",
          v[[CPP_CASES[["pcg64_object"]]]] / v[[CPP_CASES[["pcg64_engine"]]]], 1.5),
+    list("mt_uniform / mt_random, n = 10^6", v[["mt_uniform(g, n, 0.5, 2)"]] / v[["mt_random(g, n)"]], 1.2),
+    list("mt_exponential / rexp, n = 10^6", v[["mt_exponential(g, n)"]] / v[["rexp(n)"]], 0.35),
+    list("mt_sample_int(1e9, 1e5) / sample.int",
+         m[["mt_sample_int(g, 1e9, 1e5)"]] / m[["sample.int(1e9, 1e5)"]], 0.2),
+    list("mt_sample_int(1e9, 1e5) / dqsample.int",
+         m[["mt_sample_int(g, 1e9, 1e5)"]] / m[["dqrng::dqsample.int(1e9, 1e5)"]], 1),
+    list("mt_sample_int(1e6) / sample.int", m[["mt_sample_int(g, 1e6)"]] / m[["sample.int(1e6)"]], 0.1),
+    list("mt_sample_int(1e6) / dqsample.int",
+         m[["mt_sample_int(g, 1e6)"]] / m[["dqrng::dqsample.int(1e6)"]], 1),
+    list("weighted 1e6 from 1e4 / sample.int with prob",
+         m[["mt_sample_int(g, 1e4, 1e6, TRUE, w)"]] / m[["sample.int(1e4, 1e6, TRUE, w)"]], 0.3),
     list("mt_uint32(g) / runif(1), per call", s[["mt_uint32(g)"]] / s[["runif(1)"]], 1),
     list("mt_random(g) / runif(1), per call", s[["mt_random(g)"]] / s[["runif(1)"]], 1),
     list("SHA-512 seeding / sha512sum, per byte", sha_warm[[1]] / sha_warm[[2]], 1.5),
     list("MT19937 generator round trip / its state's",
          s[["unserialize(serialize(g))  [MT19937]"]] / s[["unserialize(serialize(mt_get_state(g)))"]], 2),
     list("PCG64 generator round trip / double(6)'s",
-         s[["unserialize(serialize(pg))  [PCG64]"]] / s[["unserialize(serialize(double(6)))"]], 2)
+         s[["unserialize(serialize(pg))  [PCG64]"]] / s[["unserialize(serialize(double(6)))"]], 2),
+    list("ffi_pcg64_advance, 128-bit / 1 us", s[[".Call ffi_pcg64_advance(p, 128-bit)"]] / 1e3, 1),
+    list("pcg64_advance(g, 128-bit number) / runif(1)",
+         s[["pcg64_advance(pg, 2^127 + 2^90)"]] / s[["runif(1)"]], 3),
+    list("mt_jump(g) / 3 ms", sl[["mt_jump(g)"]] / 3e6, 1),
+    list("pcg64_spawn(g, 1000) / 5 ms", sl[["pcg64_spawn(pg, 1000)"]] / 5e6, 1)
   )
   cat("\nGoals (warm allocator)\n")
   ratio <- vapply(goals, `[[`, 0, 2)

@@ -41,18 +41,27 @@ Other MT19937 generator:
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},
+\code{\link{mt_jump}()},
 \code{\link{mt_permutation}()},
 \code{\link{mt_randbelow}()},
 \code{\link{mt_randint}()},
 \code{\link{mt_random}()},
+\code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
-\code{\link{mt_uint32}()}
+\code{\link{mt_uint32}()},
+\code{\link{mt_uniform}()}
 
 Other PCG64 generator: 
+\code{\link{pcg64_advance}()},
+\code{\link{pcg64_entropy}()},
 \code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},
+\code{\link{pcg64_spawn}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()},
 \code{\link{pcg64}()}
 }
 \concept{MT19937 generator}

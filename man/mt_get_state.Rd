@@ -59,11 +59,14 @@ Other MT19937 generator:
 \code{\link{mt_copy}()},
 \code{\link{mt_gauss}()},
 \code{\link{mt_getrandbits_words}()},
+\code{\link{mt_jump}()},
 \code{\link{mt_permutation}()},
 \code{\link{mt_randbelow}()},
 \code{\link{mt_randint}()},
 \code{\link{mt_random}()},
+\code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
-\code{\link{mt_uint32}()}
+\code{\link{mt_uint32}()},
+\code{\link{mt_uniform}()}
 }
 \concept{MT19937 generator}

@@ -4,15 +4,18 @@
 \alias{mt_randbelow}
 \title{Random integer below a bound from an MT19937 generator}
 \usage{
-mt_randbelow(g, n)
+mt_randbelow(g, n, size = 1L)
 }
 \arguments{
 \item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
 
 \item{n}{The bound, a single whole number from 1 to 2^53.}
+
+\item{size}{Number of values, a whole number from 0.}
 }
 \value{
-A double scalar holding a whole number in [0, \code{n}).
+A double vector of length \code{size} (1 by default) holding whole
+numbers in [0, \code{n}).
 }
 \description{
 \code{mt_randbelow()} draws a whole number from 0 to \code{n - 1}, each equally
@@ -23,12 +26,14 @@ of 1 returns 0 without drawing.
 }
 \details{
 The bound must be a whole number: a fractional one is refused rather than
-cut down.
+cut down. With \code{size}, the draws are made one after another exactly as
+\code{size} separate calls would make them.
 }
 \examples{
 g <- mt19937()
 mt_randbelow(g, 10)
 mt_randbelow(g, 2^40)
+mt_randbelow(g, 6, size = 10)
 }
 \seealso{
 Other MT19937 generator: 
@@ -37,10 +42,13 @@ Other MT19937 generator:
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},
+\code{\link{mt_jump}()},
 \code{\link{mt_permutation}()},
 \code{\link{mt_randint}()},
 \code{\link{mt_random}()},
+\code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
-\code{\link{mt_uint32}()}
+\code{\link{mt_uint32}()},
+\code{\link{mt_uniform}()}
 }
 \concept{MT19937 generator}

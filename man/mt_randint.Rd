@@ -9,15 +9,17 @@ mt_randint(g, low, high, size = 1L)
 \arguments{
 \item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
 
-\item{low}{Smallest value, a whole number from -2147483647.}
+\item{low}{Smallest value, a whole number from -2^53.}
 
 \item{high}{One more than the largest value, a whole number greater than
-\code{low}, up to 2147483647.}
+\code{low}, up to 2^53.}
 
 \item{size}{Number of values, a whole number from 0.}
 }
 \value{
-An integer vector of length \code{size} with values in [\code{low}, \code{high}).
+A vector of length \code{size} with values in [\code{low}, \code{high}):
+integer when both bounds lie within -2147483647 to 2147483647, double
+otherwise.
 }
 \description{
 \code{mt_randint()} draws \code{size} integers from \code{low} to \code{high - 1}, each equally
@@ -26,10 +28,16 @@ output under the smallest all-ones mask that covers the range, drawn again
 while it is too large. Its stream differs from that of \code{\link[=mt_randbelow]{mt_randbelow()}},
 which keeps the high bits. A range of one value draws nothing.
 }
+\details{
+Bounds may reach 2^53 in size. Where the largest offset \code{high - low - 1}
+is 2^32 or more, each candidate is a 64-bit word made of two outputs, the
+first as the high half, under the mask of that offset.
+}
 \examples{
 g <- mt19937()
 mt_randint(g, 0, 10, size = 5)
 mt_randint(g, -3, 3)
+mt_randint(g, 0, 2^40, size = 3)
 }
 \seealso{
 Other MT19937 generator: 
@@ -38,10 +46,13 @@ Other MT19937 generator:
 \code{\link{mt_gauss}()},
 \code{\link{mt_get_state}()},
 \code{\link{mt_getrandbits_words}()},
+\code{\link{mt_jump}()},
 \code{\link{mt_permutation}()},
 \code{\link{mt_randbelow}()},
 \code{\link{mt_random}()},
+\code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
-\code{\link{mt_uint32}()}
+\code{\link{mt_uint32}()},
+\code{\link{mt_uniform}()}
 }
 \concept{MT19937 generator}

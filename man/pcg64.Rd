@@ -4,10 +4,13 @@
 \alias{pcg64}
 \title{Create a PCG64 generator}
 \usage{
-pcg64(seed = 42)
+pcg64(seed = 42, spawn_key = NULL)
 }
 \arguments{
-\item{seed}{A seed accepted by \code{\link[=pcg64_seed]{pcg64_seed()}}; 42 by default.}
+\item{seed}{A seed accepted by \code{\link[=pcg64_seed]{pcg64_seed()}}; 42 by default. For a seed
+"at random" that can still be reproduced, use \code{\link[=pcg64_entropy]{pcg64_entropy()}}.}
+
+\item{spawn_key}{A spawn key accepted by \code{\link[=pcg64_seed]{pcg64_seed()}}; empty by default.}
 }
 \value{
 An object of class \code{vemo_pcg64}.
@@ -15,8 +18,8 @@ An object of class \code{vemo_pcg64}.
 \description{
 \code{pcg64()} creates an independent PCG64 generator: a 128-bit linear
 congruential state with the XSL-RR output (O'Neill, 2014). It is seeded by
-\code{\link[=pcg64_seed]{pcg64_seed()}}, which expands one 32-bit word into the starting state and
-stream through an entropy-pool hash.
+\code{\link[=pcg64_seed]{pcg64_seed()}}, which hashes the seed's 32-bit words (and those of an
+optional spawn key) into the starting state and stream.
 }
 \details{
 A generator holds its state in native memory and refers to it like an
@@ -26,19 +29,28 @@ or \code{save()}, or sent to a cluster worker, is restored live with the state
 it had when saved (a pending half-word included) and continues that stream
 as a new, independent generator. \code{\link[=pcg64_get_state]{pcg64_get_state()}} gives the state as
 plain data.
+It also remembers its seed words and spawn key, which \code{print()} shows, and
+which \code{\link[=pcg64_spawn]{pcg64_spawn()}} uses to derive independent generators.
 }
 \examples{
 g <- pcg64()
 g
 pcg64_random(g, 3)
 pcg64_random(pcg64(seed = 0), 2)
+pcg64(seed = "0x9E3779B97F4A7C15F39CC0605CEDC835", spawn_key = c(1, 7))
 }
 \seealso{
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
+\code{\link{pcg64_advance}()},
+\code{\link{pcg64_entropy}()},
 \code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},
-\code{\link{pcg64_seed}()}
+\code{\link{pcg64_seed}()},
+\code{\link{pcg64_spawn}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()}
 }
 \concept{PCG64 generator}

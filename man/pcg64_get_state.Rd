@@ -55,9 +55,15 @@ identical(pcg64_integers(other, 0, 10, 3), first)
 \seealso{
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
+\code{\link{pcg64_advance}()},
+\code{\link{pcg64_entropy}()},
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},
+\code{\link{pcg64_spawn}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()},
 \code{\link{pcg64}()}
 }
 \concept{PCG64 generator}

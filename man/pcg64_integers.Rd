@@ -10,12 +10,13 @@ pcg64_integers(g, low, high, size = 1L)
 \item{g}{A generator from \code{\link[=pcg64]{pcg64()}}.}
 
 \item{low, high}{Bounds of the half-open range [low, high): whole numbers
-from -2147483647 to 2147483647, with \code{low} less than \code{high}.}
+from -2^53 to 2^53, with \code{low} less than \code{high}.}
 
 \item{size}{Number of values, a whole number from 0.}
 }
 \value{
-An integer vector of length \code{size}, each element in [low, high).
+A vector of length \code{size}, each element in [low, high): integer
+when both bounds lie within -2147483647 to 2147483647, double otherwise.
 }
 \description{
 \code{pcg64_integers()} draws integers uniformly from \code{low} up to but not
@@ -28,18 +29,30 @@ Each 64-bit output of the generator serves two 32-bit draws, low half
 first. A half left over at the end of one call is used by the next call of
 \code{pcg64_integers()}; \code{\link[=pcg64_random]{pcg64_random()}} leaves it pending and \code{\link[=pcg64_seed]{pcg64_seed()}}
 discards it.
+
+Wider ranges, up to 2^53 in size, use the same method while the width
+\code{high - low} is below 2^32; a width of exactly 2^32 takes each 32-bit
+draw as it is; wider ranges use Lemire's method on whole 64-bit outputs,
+which leave a pending half-word untouched.
 }
 \examples{
 g <- pcg64()
 pcg64_integers(g, 0, 10, 5)
 pcg64_integers(g, -2000000000, 2000000000, 3)
+pcg64_integers(g, 0, 2^40, 3)
 }
 \seealso{
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
+\code{\link{pcg64_advance}()},
+\code{\link{pcg64_entropy}()},
 \code{\link{pcg64_get_state}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},
 \code{\link{pcg64_seed}()},
+\code{\link{pcg64_spawn}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()},
 \code{\link{pcg64}()}
 }
 \concept{PCG64 generator}

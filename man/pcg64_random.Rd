@@ -25,9 +25,15 @@ pcg64_random(g, 3)
 \seealso{
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
+\code{\link{pcg64_advance}()},
+\code{\link{pcg64_entropy}()},
 \code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_seed}()},
+\code{\link{pcg64_spawn}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()},
 \code{\link{pcg64}()}
 }
 \concept{PCG64 generator}

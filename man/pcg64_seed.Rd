@@ -4,23 +4,44 @@
 \alias{pcg64_seed}
 \title{Reseed a PCG64 generator}
 \usage{
-pcg64_seed(g, seed)
+pcg64_seed(g, seed, spawn_key = NULL)
 }
 \arguments{
 \item{g}{A generator from \code{\link[=pcg64]{pcg64()}}.}
 
-\item{seed}{A single whole number from -2^63 to below 2^63.}
+\item{seed}{The seed, as described in Details.}
+
+\item{spawn_key}{The spawn key, as described in Details; empty by default.}
 }
 \value{
 \code{g}, invisibly; its state is changed in place.
 }
 \description{
-\code{pcg64_seed()} restarts the generator from a 32-bit seed. The seed is any
-whole number in [-2^63, 2^63) and is reduced modulo 2^32: 0 to 4294967295
-are used as they are, larger seeds keep their low 32 bits (2^32 acts as 0),
-and negative seeds give their two's-complement low word (-1 acts as
-4294967295). Reseeding also discards a 32-bit half-word left pending by
-\code{\link[=pcg64_integers]{pcg64_integers()}}.
+\code{pcg64_seed()} restarts the generator from a seed of any size and an
+optional spawn key, and forgets the children it has spawned. The seed's
+32-bit words (the entropy) and the spawn key's words are hashed into the
+starting state and stream; generators with the same entropy and different
+spawn keys give independent streams.
+}
+\details{
+The seed is either
+\itemize{
+\item whole numbers from 0 to below 2^64 (integer or double), or strings
+holding whole numbers in decimal or in hexadecimal with \verb{0x}, of any size.
+Each element gives its 32-bit words, least significant first, with no
+leading zero words (0 is the single word 0), and the elements' words are
+joined in order; or
+\item a single negative whole number down to -2^63, which gives its
+two's-complement low 32-bit word (-1 acts as 4294967295).
+}
+
+Seeds from -2^63 to below 2^32 give the same streams as in earlier versions
+of the package. A single seed from 2^32 to below 2^63 used to keep only
+its low 32 bits; it now contributes all its words, and so gives a
+different stream.
+
+The spawn key takes the same forms, and may be empty (\code{NULL}). Reseeding
+also discards a 32-bit half-word left pending by \code{\link[=pcg64_integers]{pcg64_integers()}}.
 }
 \examples{
 g <- pcg64()
@@ -28,13 +49,21 @@ x <- pcg64_random(g, 2)
 pcg64_seed(g, 42)
 identical(pcg64_random(g, 2), x)
 identical(pcg64_random(pcg64_seed(pcg64(), -1)), pcg64_random(pcg64(4294967295)))
+pcg64_seed(g, c(1, 2, 3))
+pcg64_seed(g, "123456789012345678901234567890", spawn_key = 5)
 }
 \seealso{
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
+\code{\link{pcg64_advance}()},
+\code{\link{pcg64_entropy}()},
 \code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permutation}()},
 \code{\link{pcg64_random}()},
+\code{\link{pcg64_spawn}()},
+\code{\link{pcg64_uint32}()},
+\code{\link{pcg64_uniform}()},
 \code{\link{pcg64}()}
 }
 \concept{PCG64 generator}

@@ -13,9 +13,12 @@ algorithms and seeding rules:
 \itemize{
 \item \code{\link[=mt19937]{mt19937()}}, the Mersenne Twister MT19937, with uniform doubles, 32-bit
 words, k-bit words, bounded integers, permutations, normal deviates by two
-methods sharing one cached value, and state export and import;
-\item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles,
-bounded integers, and state export and import.
+methods sharing one cached value, uniform ranges, exponentials, sampling
+with and without replacement and with weights, and state export and
+import;
+\item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles
+and ranges, 32-bit words, bounded integers, permutations, and state
+export and import.
 }
 
 Each generator is an object that holds its own state: drawing from one never

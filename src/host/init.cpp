@@ -35,6 +35,22 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_setstate, 5),
     CALLDEF(ffi_pcg64_copy, 1),
     CALLDEF(ffi_pcg64_anchor, 1),
+    CALLDEF(ffi_pcg64_seed_words, 3),
+    CALLDEF(ffi_pcg64_advance, 2),
+    CALLDEF(ffi_pcg64_jump, 2),
+    CALLDEF(ffi_pcg64_entropy, 0),
+    CALLDEF(ffi_mt_jump, 2),
+    CALLDEF(ffi_mt_uniform, 4),
+    CALLDEF(ffi_mt_exponential, 3),
+    CALLDEF(ffi_mt_randbelow_vector, 3),
+    CALLDEF(ffi_mt_sample_int, 3),
+    CALLDEF(ffi_mt_sample_replace, 3),
+    CALLDEF(ffi_mt_sample_weighted, 3),
+    CALLDEF(ffi_mt_randint_wide, 4),
+    CALLDEF(ffi_pcg64_uniform, 4),
+    CALLDEF(ffi_pcg64_uint32, 2),
+    CALLDEF(ffi_pcg64_shuffle_perm, 2),
+    CALLDEF(ffi_pcg64_integers_wide, 4),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

@@ -29,6 +29,22 @@ SEXP ffi_pcg64_getstate(SEXP ptr);
 SEXP ffi_pcg64_setstate(SEXP ptr, SEXP state, SEXP increment, SEXP has_spare, SEXP spare);
 SEXP ffi_pcg64_copy(SEXP ptr);
 SEXP ffi_pcg64_anchor(SEXP ptr);
+SEXP ffi_pcg64_seed_words(SEXP ptr, SEXP entropy, SEXP spawn_key);
+SEXP ffi_pcg64_advance(SEXP ptr, SEXP delta);
+SEXP ffi_pcg64_jump(SEXP ptr, SEXP jumps);
+SEXP ffi_pcg64_entropy();
+SEXP ffi_mt_jump(SEXP ptr, SEXP jumps);
+SEXP ffi_mt_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max);
+SEXP ffi_mt_exponential(SEXP ptr, SEXP n, SEXP rate);
+SEXP ffi_mt_randbelow_vector(SEXP ptr, SEXP n, SEXP size);
+SEXP ffi_mt_sample_int(SEXP ptr, SEXP n, SEXP size);
+SEXP ffi_mt_sample_replace(SEXP ptr, SEXP n, SEXP size);
+SEXP ffi_mt_sample_weighted(SEXP ptr, SEXP prob, SEXP size);
+SEXP ffi_mt_randint_wide(SEXP ptr, SEXP low, SEXP high, SEXP size);
+SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max);
+SEXP ffi_pcg64_uint32(SEXP ptr, SEXP n);
+SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len);
+SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size);
 }
 
 #endif

@@ -5,11 +5,12 @@
 // single steps composed into one affine map), which yields the same sequence
 // with independent multiplies. On x86-64 the processor is asked at run time
 // for AVX-512 (sixteen copies in two vectors of eight) or AVX2 (eight copies
-// in two vectors of four); elsewhere four copies run in general-purpose
-// registers.
+// in two vectors of four), which run one body (pcg64_bulk_simd.h) over the
+// vector width; elsewhere four copies run in general-purpose registers.
 #include <cstring>
 
 #include "pcg64/pcg64_core.h"
+#include "pcg64/pcg64_u128.h"
 
 // Not on Windows: GCC there cannot align the stack for spilled AVX registers.
 #if defined(VEMO_PCG64_HAS_INT128) && defined(__x86_64__) && \
@@ -20,28 +21,9 @@
 
 namespace {
 
-struct U128 {
-  uint64_t hi;
-  uint64_t lo;
-};
+inline U128 mul_add(U128 x, U128 m, U128 c) { return u128_mul_add(x, m, c); }
 
-// x * m + c (mod 2^128), on the same two paths as pcg64_step.
-inline U128 mul_add(U128 x, U128 m, U128 c) {
-#ifdef VEMO_PCG64_HAS_INT128
-  __extension__ typedef unsigned __int128 u128;
-  u128 r = ((static_cast<u128>(x.hi) << 64) | x.lo) * ((static_cast<u128>(m.hi) << 64) | m.lo) +
-           ((static_cast<u128>(c.hi) << 64) | c.lo);
-  return {static_cast<uint64_t>(r >> 64), static_cast<uint64_t>(r)};
-#else
-  uint64_t lo = x.lo * m.lo;
-  uint64_t hi = pcg64_mulhi_portable(x.lo, m.lo) + x.hi * m.lo + x.lo * m.hi + c.hi;
-  uint64_t new_lo = lo + c.lo;
-  hi += new_lo < lo;
-  return {hi, new_lo};
-#endif
-}
-
-const U128 MULT{PCG64_MULT_HI, PCG64_MULT_LO};
+const U128 MULT = PCG64_MULT;
 
 // L steps as one affine map: state * jump.mult + jump.inc.
 struct Jump {
@@ -131,288 +113,118 @@ void fill_lanes(Pcg64State* state, T* out, std::size_t n) {
 #ifdef VEMO_PCG64_SIMD
 #define VEMO_AVX512 __attribute__((target("avx512f,avx512dq")))
 #define VEMO_AVX512_INLINE VEMO_AVX512 inline __attribute__((always_inline))
+#define VEMO_AVX2 __attribute__((target("avx2")))
+#define VEMO_AVX2_INLINE VEMO_AVX2 inline __attribute__((always_inline))
 
+// GCC 12's unmasked forms of some AVX-512 intrinsics pass a deliberately
+// undefined operand and then warn about it under -Wall; the zero-masking
+// forms with every lane selected are the same instructions.
+constexpr __mmask8 ALL8 = 0xFF;
 
 // Eight 64-bit lanes; the compiler's vector operators give the plain
 // shifts, adds and products.
-typedef uint64_t u64x8 __attribute__((vector_size(64)));
+struct Avx512Ops {
+  typedef uint64_t vec __attribute__((vector_size(64)));
+  static constexpr int LANES = 8;
 
-// GCC 12's unmasked forms of these two pass a deliberately undefined operand
-// and then warn about it under -Wall; the zero-masking forms with all eight
-// lanes selected are the same instruction.
-constexpr __mmask8 ALL8 = 0xFF;
-
-// The full 64-bit products of the low 32 bits of each lane.
-VEMO_AVX512_INLINE u64x8 mul32(u64x8 a, u64x8 b) {
-  return reinterpret_cast<u64x8>(_mm512_maskz_mul_epu32(ALL8, reinterpret_cast<__m512i>(a),
+  static VEMO_AVX512_INLINE vec mul32(vec a, vec b) {
+    return reinterpret_cast<vec>(_mm512_maskz_mul_epu32(ALL8, reinterpret_cast<__m512i>(a),
                                                         reinterpret_cast<__m512i>(b)));
-}
+  }
 
-VEMO_AVX512_INLINE u64x8 rotate_right(u64x8 x, u64x8 by) {
-  return reinterpret_cast<u64x8>(_mm512_maskz_rorv_epi64(ALL8, reinterpret_cast<__m512i>(x),
-                                                         reinterpret_cast<__m512i>(by)));
-}
+  static VEMO_AVX512_INLINE vec output(vec hi, vec lo) {
+    return reinterpret_cast<vec>(_mm512_maskz_rorv_epi64(ALL8, reinterpret_cast<__m512i>(hi ^ lo),
+                                                         reinterpret_cast<__m512i>(hi >> 58)));
+  }
 
-struct Jump8 {
-  u64x8 mult_lo;     // low half of the multiplier in every lane
-  u64x8 mult_lo_32;  // its top 32 bits, for the 32 x 32-bit products
-  u64x8 mult_hi;
-  u64x8 inc_lo;
-  u64x8 inc_hi;
-};
-
-// Eight lanes of state * mult + inc (mod 2^128). The full product of the low
-// halves is built from four 32 x 32-bit products (no instruction gives the
-// high 64 bits of a 64-bit product); the cross terms need only their low 64.
-VEMO_AVX512_INLINE void step8(u64x8* hi, u64x8* lo, const Jump8& j) {
-  const u64x8 lo_32 = *lo >> 32;
-  const u64x8 p00 = mul32(*lo, j.mult_lo);
-  const u64x8 p01 = mul32(*lo, j.mult_lo_32);
-  const u64x8 p10 = mul32(lo_32, j.mult_lo);
-  const u64x8 p11 = mul32(lo_32, j.mult_lo_32);
-  // Partial sums that stay below 2^64: (2^32 - 1)^2 + 2^32 - 1 < 2^64.
-  const u64x8 t = p10 + (p00 >> 32);
-  const u64x8 u = p01 + (t & 0xFFFFFFFFu);
-  const u64x8 prod_hi = p11 + (t >> 32) + (u >> 32);
-  const u64x8 prod_lo = (u << 32) | (p00 & 0xFFFFFFFFu);
-  const u64x8 new_lo = prod_lo + j.inc_lo;
-  // A comparison gives -1 in the lanes where the low half carried.
-  const u64x8 carried = reinterpret_cast<u64x8>(new_lo < j.inc_lo);
-  *hi = prod_hi + *hi * j.mult_lo + *lo * j.mult_hi + j.inc_hi - carried;
-  *lo = new_lo;
-}
-
-VEMO_AVX512_INLINE u64x8 output8(u64x8 hi, u64x8 lo) { return rotate_right(hi ^ lo, hi >> 58); }
-
-// Eight outputs starting at output i. Halves are the 64-bit outputs stored
-// as they are: x86 is little-endian, so each low half comes first.
-template <Kind K, class T>
-VEMO_AVX512_INLINE void put8(T* out, std::size_t i, u64x8 x) {
-  if constexpr (K == NEXT64) {
-    std::memcpy(out + i, &x, sizeof x);
-  } else if constexpr (K == DOUBLES) {
+  static VEMO_AVX512_INLINE void store_doubles(double* out, vec x) {
     const __m512d d = _mm512_cvtepi64_pd(reinterpret_cast<__m512i>(x >> 11));
-    _mm512_storeu_pd(out + i, _mm512_mul_pd(d, _mm512_set1_pd(1.0 / 9007199254740992.0)));
-  } else {
-    std::memcpy(out + 2 * i, &x, sizeof x);
+    _mm512_storeu_pd(out, _mm512_mul_pd(d, _mm512_set1_pd(1.0 / 9007199254740992.0)));
   }
-}
 
-// Sixteen copies, in two vectors so that one's multiplies overlap the
-// other's; n must be at least 16.
-template <Kind K, class T>
-VEMO_AVX512 void fill_avx512(Pcg64State* state, T* out, std::size_t n) {
-  const U128 inc{state->inc_hi, state->inc_lo};
-  uint64_t his[16], los[16];
-  U128 s{state->state_hi, state->state_lo};
-  for (int k = 0; k < 16; ++k) {
-    s = mul_add(s, MULT, inc);
-    his[k] = s.hi;
-    los[k] = s.lo;
+  // Leftovers in the low words of the products, results in the high words.
+  static VEMO_AVX512_INLINE unsigned lemire_words(vec even, vec odd, uint32_t range, uint32_t low,
+                                                  int32_t* out) {
+    const __mmask16 odd_words = 0xAAAA;
+    const __m512i leftover = _mm512_mask_blend_epi32(odd_words, reinterpret_cast<__m512i>(even),
+                                                     reinterpret_cast<__m512i>(odd << 32));
+    const __m512i offset = _mm512_mask_blend_epi32(odd_words, reinterpret_cast<__m512i>(even >> 32),
+                                                   reinterpret_cast<__m512i>(odd));
+    _mm512_storeu_si512(out, _mm512_add_epi32(offset, _mm512_set1_epi32(static_cast<int>(low))));
+    return _mm512_cmplt_epu32_mask(leftover, _mm512_set1_epi32(static_cast<int>(range)));
   }
-  const Jump jump = jump_of(inc, 16);
-  const u64x8 zero = {0, 0, 0, 0, 0, 0, 0, 0};
-  const Jump8 j{zero + jump.mult.lo, zero + (jump.mult.lo >> 32), zero + jump.mult.hi,
-                zero + jump.inc.lo, zero + jump.inc.hi};
-  u64x8 hi0, lo0, hi1, lo1;
-  std::memcpy(&hi0, his, sizeof hi0);
-  std::memcpy(&lo0, los, sizeof lo0);
-  std::memcpy(&hi1, his + 8, sizeof hi1);
-  std::memcpy(&lo1, los + 8, sizeof lo1);
-
-  // Whole rounds of 16 that leave 1 to 16 outputs, taken from the copies.
-  const std::size_t rounds = (n - 1) / 16;
-  for (std::size_t r = 0; r < rounds; ++r) {
-    put8<K>(out, 16 * r, output8(hi0, lo0));
-    put8<K>(out, 16 * r + 8, output8(hi1, lo1));
-    step8(&hi0, &lo0, j);
-    step8(&hi1, &lo1, j);
-  }
-  std::memcpy(his, &hi0, sizeof hi0);
-  std::memcpy(los, &lo0, sizeof lo0);
-  std::memcpy(his + 8, &hi1, sizeof hi1);
-  std::memcpy(los + 8, &lo1, sizeof lo1);
-  const std::size_t done = 16 * rounds, left = n - done;
-  for (std::size_t k = 0; k < left; ++k) put<K>(out, done + k, pcg64_output(his[k], los[k]));
-  state->state_hi = his[left - 1];
-  state->state_lo = los[left - 1];
-}
-
-// The 32-bit words at even places from a, those at odd places from b.
-VEMO_AVX512_INLINE __m512i even_odd_words(u64x8 a, u64x8 b) {
-  const __mmask16 odd = 0xAAAA;
-  return _mm512_mask_blend_epi32(odd, reinterpret_cast<__m512i>(a), reinterpret_cast<__m512i>(b));
-}
-
-// Integers from the draws h[0..run) for as long as each first draw is
-// accepted (its leftover is not below range), sixteen at a time: products of
-// the even and odd halves, leftovers in the low words, results in the high
-// words. Returns how many were done; the rest, fewer than sixteen or starting
-// at a draw that needs a closer look, are left to the caller.
-VEMO_AVX512 std::size_t lemire_run_avx512(const uint32_t* h, std::size_t run, int32_t* out,
-                                          uint32_t low, uint32_t range) {
-  const u64x8 zero = {0, 0, 0, 0, 0, 0, 0, 0};
-  const u64x8 range64 = zero + range;
-  const __m512i range32 = _mm512_set1_epi32(static_cast<int>(range));
-  const __m512i low32 = _mm512_set1_epi32(static_cast<int>(low));
-  std::size_t k = 0;
-  for (; run - k >= 16; k += 16) {
-    u64x8 x;
-    std::memcpy(&x, h + k, sizeof x);
-    const u64x8 even = mul32(x, range64);
-    const u64x8 odd = mul32(x >> 32, range64);
-    const __m512i leftover = even_odd_words(even, odd << 32);
-    const __m512i offset = even_odd_words(even >> 32, odd);
-    const __m512i value = _mm512_add_epi32(offset, low32);
-    const unsigned below = _mm512_cmplt_epu32_mask(leftover, range32);
-    if (below != 0) {
-      // Keep the elements before the first one that needs a closer look.
-      const unsigned first = static_cast<unsigned>(__builtin_ctz(below));
-      _mm512_mask_storeu_epi32(out + k, static_cast<__mmask16>((1u << first) - 1u), value);
-      return k + first;
-    }
-    _mm512_storeu_si512(out + k, value);
-  }
-  return k;
-}
-
-#define VEMO_AVX2 __attribute__((target("avx2")))
-#define VEMO_AVX2_INLINE VEMO_AVX2 inline __attribute__((always_inline))
+};
 
 // Four 64-bit lanes. AVX2 lacks a 64-bit multiply (the compiler builds it
 // from 32-bit products), a rotate and a conversion of 64-bit integers to
 // doubles, so those are spelled out.
-typedef uint64_t u64x4 __attribute__((vector_size(32)));
+struct Avx2Ops {
+  typedef uint64_t vec __attribute__((vector_size(32)));
+  static constexpr int LANES = 4;
 
-VEMO_AVX2_INLINE u64x4 mul32x4(u64x4 a, u64x4 b) {
-  return reinterpret_cast<u64x4>(
-      _mm256_mul_epu32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
-}
+  static VEMO_AVX2_INLINE vec mul32(vec a, vec b) {
+    return reinterpret_cast<vec>(
+        _mm256_mul_epu32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
+  }
 
-struct Jump4 {
-  u64x4 mult_lo;
-  u64x4 mult_lo_32;
-  u64x4 mult_hi;
-  u64x4 inc_lo;
-  u64x4 inc_hi;
+  // The variable shifts give 0 for a count of 64, so a rotation by 0 is exact.
+  static VEMO_AVX2_INLINE vec output(vec hi, vec lo) {
+    const __m256i x = reinterpret_cast<__m256i>(hi ^ lo);
+    const vec by = hi >> 58;
+    const vec back = 64 - by;
+    return reinterpret_cast<vec>(
+        _mm256_or_si256(_mm256_srlv_epi64(x, reinterpret_cast<__m256i>(by)),
+                        _mm256_sllv_epi64(x, reinterpret_cast<__m256i>(back))));
+  }
+
+  // v = x >> 11 < 2^53 as a double, exactly: with its high and low 32-bit
+  // words placed in the mantissas of 2^84 and 2^52, (2^84 + high * 2^32) -
+  // (2^84 + 2^52) is exact, and adding 2^52 + low gives v.
+  static VEMO_AVX2_INLINE __m256d unit_double(vec x) {
+    const vec v = x >> 11;
+    const vec high = (v >> 32) | 0x4530000000000000u;
+    const vec low = (v & 0xFFFFFFFFu) | 0x4330000000000000u;
+    const __m256d offset = _mm256_set1_pd(19342813118337666422669312.0);  // 2^84 + 2^52
+    const __m256d whole = _mm256_add_pd(_mm256_sub_pd(reinterpret_cast<__m256d>(high), offset),
+                                        reinterpret_cast<__m256d>(low));
+    return _mm256_mul_pd(whole, _mm256_set1_pd(1.0 / 9007199254740992.0));
+  }
+
+  static VEMO_AVX2_INLINE void store_doubles(double* out, vec x) {
+    _mm256_storeu_pd(out, unit_double(x));
+  }
+
+  // As Avx512Ops::lemire_words. AVX2 compares only signed words, so both
+  // sides have their top bit flipped first.
+  static VEMO_AVX2_INLINE unsigned lemire_words(vec even, vec odd, uint32_t range, uint32_t low,
+                                                int32_t* out) {
+    const __m256i leftover = _mm256_blend_epi32(reinterpret_cast<__m256i>(even),
+                                                reinterpret_cast<__m256i>(odd << 32), 0xAA);
+    const __m256i offset = _mm256_blend_epi32(reinterpret_cast<__m256i>(even >> 32),
+                                              reinterpret_cast<__m256i>(odd), 0xAA);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_add_epi32(offset, _mm256_set1_epi32(static_cast<int>(low))));
+    const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i below =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(range ^ 0x80000000u)),
+                           _mm256_xor_si256(leftover, flip));
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(below)));
+  }
 };
 
-// As step8, on four lanes.
-VEMO_AVX2_INLINE void step4(u64x4* hi, u64x4* lo, const Jump4& j) {
-  const u64x4 lo_32 = *lo >> 32;
-  const u64x4 p00 = mul32x4(*lo, j.mult_lo);
-  const u64x4 p01 = mul32x4(*lo, j.mult_lo_32);
-  const u64x4 p10 = mul32x4(lo_32, j.mult_lo);
-  const u64x4 p11 = mul32x4(lo_32, j.mult_lo_32);
-  const u64x4 t = p10 + (p00 >> 32);
-  const u64x4 u = p01 + (t & 0xFFFFFFFFu);
-  const u64x4 prod_hi = p11 + (t >> 32) + (u >> 32);
-  const u64x4 prod_lo = (u << 32) | (p00 & 0xFFFFFFFFu);
-  const u64x4 new_lo = prod_lo + j.inc_lo;
-  const u64x4 carried = reinterpret_cast<u64x4>(new_lo < j.inc_lo);
-  *hi = prod_hi + *hi * j.mult_lo + *lo * j.mult_hi + j.inc_hi - carried;
-  *lo = new_lo;
-}
+namespace avx512 {
+using Ops = Avx512Ops;
+#define VEMO_SIMD_TARGET VEMO_AVX512
+#include "pcg64/pcg64_bulk_simd.h"
+#undef VEMO_SIMD_TARGET
+}  // namespace avx512
 
-// The variable shifts give 0 for a count of 64, so a rotation by 0 is exact.
-VEMO_AVX2_INLINE u64x4 output4(u64x4 hi, u64x4 lo) {
-  const __m256i x = reinterpret_cast<__m256i>(hi ^ lo);
-  const u64x4 by = hi >> 58;
-  const u64x4 back = 64 - by;
-  return reinterpret_cast<u64x4>(
-      _mm256_or_si256(_mm256_srlv_epi64(x, reinterpret_cast<__m256i>(by)),
-                      _mm256_sllv_epi64(x, reinterpret_cast<__m256i>(back))));
-}
-
-// v = x >> 11 < 2^53 as a double, exactly: with its high and low 32-bit
-// words placed in the mantissas of 2^84 and 2^52, (2^84 + high * 2^32) -
-// (2^84 + 2^52) is exact, and adding 2^52 + low gives v.
-VEMO_AVX2_INLINE __m256d unit_double4(u64x4 x) {
-  const u64x4 v = x >> 11;
-  const u64x4 high = (v >> 32) | 0x4530000000000000u;
-  const u64x4 low = (v & 0xFFFFFFFFu) | 0x4330000000000000u;
-  const __m256d offset = _mm256_set1_pd(19342813118337666422669312.0);  // 2^84 + 2^52
-  const __m256d whole = _mm256_add_pd(_mm256_sub_pd(reinterpret_cast<__m256d>(high), offset),
-                                      reinterpret_cast<__m256d>(low));
-  return _mm256_mul_pd(whole, _mm256_set1_pd(1.0 / 9007199254740992.0));
-}
-
-template <Kind K, class T>
-VEMO_AVX2_INLINE void put4(T* out, std::size_t i, u64x4 x) {
-  if constexpr (K == NEXT64) {
-    std::memcpy(out + i, &x, sizeof x);
-  } else if constexpr (K == DOUBLES) {
-    _mm256_storeu_pd(out + i, unit_double4(x));
-  } else {
-    std::memcpy(out + 2 * i, &x, sizeof x);
-  }
-}
-
-// Eight copies in two vectors of four; n must be at least 8.
-template <Kind K, class T>
-VEMO_AVX2 void fill_avx2(Pcg64State* state, T* out, std::size_t n) {
-  const U128 inc{state->inc_hi, state->inc_lo};
-  uint64_t his[8], los[8];
-  U128 s{state->state_hi, state->state_lo};
-  for (int k = 0; k < 8; ++k) {
-    s = mul_add(s, MULT, inc);
-    his[k] = s.hi;
-    los[k] = s.lo;
-  }
-  const Jump jump = jump_of(inc, 8);
-  const u64x4 zero = {0, 0, 0, 0};
-  const Jump4 j{zero + jump.mult.lo, zero + (jump.mult.lo >> 32), zero + jump.mult.hi,
-                zero + jump.inc.lo, zero + jump.inc.hi};
-  u64x4 hi0, lo0, hi1, lo1;
-  std::memcpy(&hi0, his, sizeof hi0);
-  std::memcpy(&lo0, los, sizeof lo0);
-  std::memcpy(&hi1, his + 4, sizeof hi1);
-  std::memcpy(&lo1, los + 4, sizeof lo1);
-
-  const std::size_t rounds = (n - 1) / 8;
-  for (std::size_t r = 0; r < rounds; ++r) {
-    put4<K>(out, 8 * r, output4(hi0, lo0));
-    put4<K>(out, 8 * r + 4, output4(hi1, lo1));
-    step4(&hi0, &lo0, j);
-    step4(&hi1, &lo1, j);
-  }
-  std::memcpy(his, &hi0, sizeof hi0);
-  std::memcpy(los, &lo0, sizeof lo0);
-  std::memcpy(his + 4, &hi1, sizeof hi1);
-  std::memcpy(los + 4, &lo1, sizeof lo1);
-  const std::size_t done = 8 * rounds, left = n - done;
-  for (std::size_t k = 0; k < left; ++k) put<K>(out, done + k, pcg64_output(his[k], los[k]));
-  state->state_hi = his[left - 1];
-  state->state_lo = los[left - 1];
-}
-
-VEMO_AVX2_INLINE __m256i even_odd_words4(u64x4 a, u64x4 b) {
-  return _mm256_blend_epi32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b), 0xAA);
-}
-
-// As lemire_run_avx512, eight at a time. AVX2 compares only signed words, so
-// both sides have their top bit flipped first.
-VEMO_AVX2 std::size_t lemire_run_avx2(const uint32_t* h, std::size_t run, int32_t* out,
-                                      uint32_t low, uint32_t range) {
-  const u64x4 zero = {0, 0, 0, 0};
-  const u64x4 range64 = zero + range;
-  const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80000000u));
-  const __m256i range_flipped = _mm256_set1_epi32(static_cast<int>(range ^ 0x80000000u));
-  const __m256i low32 = _mm256_set1_epi32(static_cast<int>(low));
-  std::size_t k = 0;
-  for (; run - k >= 8; k += 8) {
-    u64x4 x;
-    std::memcpy(&x, h + k, sizeof x);
-    const u64x4 even = mul32x4(x, range64);
-    const u64x4 odd = mul32x4(x >> 32, range64);
-    const __m256i leftover = even_odd_words4(even, odd << 32);
-    const __m256i below = _mm256_cmpgt_epi32(range_flipped, _mm256_xor_si256(leftover, flip));
-    if (!_mm256_testz_si256(below, below)) break;  // the caller goes on one by one
-    const __m256i offset = even_odd_words4(even >> 32, odd);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_add_epi32(offset, low32));
-  }
-  return k;
-}
+namespace avx2 {
+using Ops = Avx2Ops;
+#define VEMO_SIMD_TARGET VEMO_AVX2
+#include "pcg64/pcg64_bulk_simd.h"
+#undef VEMO_SIMD_TARGET
+}  // namespace avx2
 #endif
 
 // The vector paths take over from 64 outputs on.
@@ -420,11 +232,11 @@ template <Kind K, class T>
 void fill(Pcg64Path path, Pcg64State* state, T* out, std::size_t n) {
 #ifdef VEMO_PCG64_SIMD
   if (n >= 64 && path == PCG64_PATH_AVX512) {
-    fill_avx512<K>(state, out, n);
+    avx512::fill<K>(state, out, n);
     return;
   }
   if (n >= 64 && path == PCG64_PATH_AVX2) {
-    fill_avx2<K>(state, out, n);
+    avx2::fill<K>(state, out, n);
     return;
   }
 #endif
@@ -534,8 +346,8 @@ void pcg64_fill_lemire_via(Pcg64Path path, Pcg64State* state, int32_t* out, std:
     const uint32_t* h = halves + pos;
     std::size_t k = 0;
 #ifdef VEMO_PCG64_SIMD
-    if (path == PCG64_PATH_AVX512) k = lemire_run_avx512(h, run, out + i, low, range);
-    if (path == PCG64_PATH_AVX2) k = lemire_run_avx2(h, run, out + i, low, range);
+    if (path == PCG64_PATH_AVX512) k = avx512::lemire_run(h, run, out + i, low, range);
+    if (path == PCG64_PATH_AVX2) k = avx2::lemire_run(h, run, out + i, low, range);
 #endif
     for (; k < run; ++k) {
       uint64_t m = static_cast<uint64_t>(h[k]) * range;

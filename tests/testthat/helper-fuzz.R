@@ -30,6 +30,16 @@ returns_integers <- function(count_arg) {
       identical(length(value), coerced_count(args[[count_arg]]))
   }
 }
+returns_hex128 <- function(value, args) {
+  is.character(value) && length(value) == 1L && grepl("^0x[0-9a-f]{32}$", value)
+}
+# Sample positions: integer up to R's integer range, double beyond.
+returns_positions <- function(count_arg) {
+  function(value, args) {
+    (is.integer(value) || is.double(value)) && is.null(attributes(value)) &&
+      identical(length(value), coerced_count(args[[count_arg]]))
+  }
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -114,7 +124,54 @@ routine_table <- list(
     list(c(1, 2, 3, 4), c(0, 0, 0, 1), TRUE, 7), list(rep(4294967295, 4), c(5, 6, 7, 9), FALSE, 0)
   )),
   ffi_pcg64_copy = list(kind = "pcg64", returns = returns_handle, valid = list(list())),
-  ffi_pcg64_anchor = list(kind = "pcg64", returns = returns_anchor, valid = list(list()))
+  ffi_pcg64_anchor = list(kind = "pcg64", returns = returns_anchor, valid = list(list())),
+  ffi_pcg64_seed_words = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(c(1, 2, 3), double()), list(42, 0), list(c(0, 256), c(4294967295, 7)),
+    list(as.double(seq_len(2000)), as.double(seq_len(300)))
+  )),
+  ffi_pcg64_advance = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(5), list(-1L), list(2^100), list(c(1, 2, 3, 4294967295))
+  )),
+  ffi_pcg64_jump = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(1), list(-3), list(c(0, 0, 0, 1))
+  )),
+  ffi_pcg64_entropy = list(kind = "none", returns = returns_hex128, valid = list(list())),
+  ffi_mt_jump = list(kind = "mt", returns = returns_null, valid = list(
+    list(1), list(0L), list(2L)
+  )),
+  ffi_mt_uniform = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, -1, 1), list(700, 0.3, 1.7)
+  )),
+  ffi_mt_exponential = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 1), list(0L, 2), list(700, 0.5)
+  )),
+  ffi_mt_randbelow_vector = list(kind = "mt", returns = returns_doubles(2L), valid = list(
+    list(10, 5L), list(1, 3L), list(2^53, 2L)
+  )),
+  ffi_mt_sample_int = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(10, 10L), list(1e9, 50L), list(2^40, 3L), list(0, 0L), list(300, 100L)
+  )),
+  ffi_mt_sample_replace = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(10, 5L), list(2^40, 3L), list(1, 2L)
+  )),
+  ffi_mt_sample_weighted = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(c(1, 0, 2), 5L), list(1, 3L), list(as.double(1:700), 50L)
+  )),
+  ffi_mt_randint_wide = list(kind = "mt", returns = returns_doubles(3L), valid = list(
+    list(0, 2^40, 5L), list(-2^53, 2^53, 3L), list(2^40, 2^40 + 1, 2L), list(-5, 3e9, 4L)
+  )),
+  ffi_pcg64_uniform = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 2, 3), list(50, -1.5, 2.5)
+  )),
+  ffi_pcg64_uint32 = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L), list(0L), list(3)
+  )),
+  ffi_pcg64_shuffle_perm = list(kind = "pcg64", returns = returns_integers(1L), valid = list(
+    list(10L), list(0L), list(1L), list(300)
+  )),
+  ffi_pcg64_integers_wide = list(kind = "pcg64", returns = returns_doubles(3L), valid = list(
+    list(0, 2^40, 5L), list(0, 2^32, 3L), list(-5, 3e9, 4L), list(-2^53, 2^53, 3L)
+  ))
 )
 
 handle_messages <- list(

@@ -7,6 +7,8 @@ mt_handle <- function(seed_key = NULL) {
   h
 }
 
+pcg_handle <- function() ffi("ffi_pcg64_new")
+
 # A handle as it comes back from saveRDS()/readRDS(): same tag, null address.
 cleared <- function(h) unserialize(serialize(h, NULL))
 

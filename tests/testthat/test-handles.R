@@ -28,5 +28,6 @@ test_that("only registered routines can be called", {
   expect_error(.Call("handle_new", 0L, PACKAGE = "vemo"))
   dll <- getLoadedDLLs()[["vemo"]]
   expect_false(dll[["dynamicLookup"]])
-  expect_length(getDLLRegisteredRoutines(dll)$.Call, 24L)
+  # Exactly the routines the generic tests describe (helper-fuzz.R).
+  expect_setequal(names(getDLLRegisteredRoutines(dll)$.Call), names(routine_table))
 })

@@ -1,4 +1,3 @@
-pcg_handle <- function() ffi("ffi_pcg64_new")
 
 # The seed-42 stream as 32-bit integer draws from [0, 10): one 64-bit output
 # gives the first two, the next output the following two, and so on.
@@ -146,7 +145,7 @@ test_that("seeds are reduced to their low 32-bit word", {
 test_that("the R API matches the routines", {
   g <- pcg64()
   expect_s3_class(g, "vemo_pcg64")
-  expect_output(print(g), "<PCG64 generator: live>", fixed = TRUE)
+  expect_output(print(g), "<PCG64 generator, seed words 42: live>", fixed = TRUE)
   expect_identical(pcg64_random(g, 2), c(0.7739560485559633, 0.4388784397520523))
   expect_identical(pcg64_random(g), 0.8585979199113825)
 
@@ -170,18 +169,17 @@ test_that("the R API refuses bad arguments with clear messages", {
   expect_error(pcg64_random(mt19937(), 1), "`g` must be a generator created by `pcg64()`",
                fixed = TRUE)
 
-  bad_seeds <- list(NA, NA_integer_, NaN, Inf, -Inf, 2^63, -2^64, 1.5, c(1, 2), "1", NULL, TRUE)
+  bad_seeds <- list(NA, NA_integer_, NaN, Inf, -Inf, 2^64, -2^64, 1.5, NULL, TRUE)
   for (seed in bad_seeds) {
-    expect_error(pcg64_seed(g, seed), "`seed` must be a single whole number from -2^63 to below 2^63",
-                 fixed = TRUE, class = "vemo_error_argument")
-    expect_error(pcg64(seed), "`seed` must be a single whole number", class = "vemo_error_argument")
+    expect_error(pcg64_seed(g, seed), "`seed` must", fixed = TRUE, class = "vemo_error_argument")
+    expect_error(pcg64(seed), "`seed` must", class = "vemo_error_argument")
   }
 
-  bad_bounds <- list(NA, NA_integer_, NaN, Inf, -Inf, 2^31, -2^31, 2147483648, 0.5, c(0, 1), "0", NULL)
+  bad_bounds <- list(NA, NA_integer_, NaN, Inf, -Inf, 2^53 + 2, -2^53 - 2, 0.5, c(0, 1), "0", NULL)
   for (bound in bad_bounds) {
-    expect_error(pcg64_integers(g, bound, 10), "`low` must be a single whole number from -2147483647",
+    expect_error(pcg64_integers(g, bound, 10), "`low` must be a single whole number from -9007199254740992",
                  fixed = TRUE, class = "vemo_error_argument")
-    expect_error(pcg64_integers(g, 0, bound), "`high` must be a single whole number from -2147483646",
+    expect_error(pcg64_integers(g, 0, bound), "`high` must be a single whole number from -9007199254740991",
                  fixed = TRUE, class = "vemo_error_argument")
   }
 

@@ -1,0 +1,124 @@
+# Everyday draws built on MT19937: uniform ranges, exponentials and sampling.
+
+#' Uniform and exponential draws from an MT19937 generator
+#'
+#' `mt_uniform()` draws `n` doubles uniformly from \[`min`, `max`): each is
+#' `min + (max - min) * u` for a uniform `u` as [mt_random()] draws it,
+#' subtracting, multiplying and adding in that order, each step rounded on its
+#' own. `max` may be below `min`; the formula holds as written.
+#'
+#' `mt_exponential()` draws `n` exponential deviates, each
+#' `-log(1 - u) / rate`.
+#'
+#' As in base R, `n` counts continuous draws (`runif(n)`, `rexp(n)`).
+#'
+#' @inheritParams mt_random
+#' @param n Number of values, a whole number from 0.
+#' @param min,max Ends of the range, single finite numbers.
+#' @param rate Rate, a single finite number above 0.
+#' @return A double vector of length `n`.
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_uniform(g, 3, min = -1, max = 1)
+#' mt_exponential(g, 3, rate = 2)
+mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
+  handle <- check_mt(g)
+  if (!missing(n)) check_count(n)
+  if (!missing(min)) check_finite(min, "min")
+  if (!missing(max)) check_finite(max, "max")
+  .Call(ffi_mt_uniform, handle, n, min, max)
+}
+
+#' @rdname mt_uniform
+#' @export
+mt_exponential <- function(g, n = 1L, rate = 1) {
+  handle <- check_mt(g)
+  if (!missing(n)) check_count(n)
+  if (!missing(rate) && !(is_number(rate) && is.finite(rate) && rate > 0)) {
+    abort_arg("rate", "a single finite number above 0", rate, sys.call())
+  }
+  .Call(ffi_mt_exponential, handle, n, rate)
+}
+
+#' Random samples from an MT19937 generator
+#'
+#' `mt_sample_int()` draws `size` positions from `1:n`, as
+#' [sample.int()] does; `mt_sample()` draws `size` elements of the vector or
+#' list `x`. Unlike base R's [sample()], `mt_sample()` takes a single number
+#' `x` as a vector of length 1, never as `1:x`: `mt_sample(g, 10)` returns
+#' 10. Use `mt_sample_int()` for positions.
+#'
+#' Without replacement, a small population (at most 21, plus for samples of
+#' more than 5 the smallest power of 4 that is at least `3 * size`) is drawn
+#' from a pool: each step draws a position below the number of entries left,
+#' takes that entry and moves the last entry into its place. A larger
+#' population draws positions below `n`, drawing again whenever one was
+#' already taken. Both draw by bit-length rejection as [mt_randbelow()] does,
+#' except that a bound of 1 draws too (one-bit candidates until one is 0).
+#' The default size, the whole population, gives a random reordering.
+#'
+#' With replacement, each position is `floor(u * n) + 1` for a uniform `u`.
+#' With weights `prob` (which need not sum to 1), the cumulative sums are
+#' added one weight after another and each position is one more than the
+#' number of the first `n - 1` sums that are at most `u` times the total.
+#' Weights without replacement are not supported yet.
+#'
+#' As in base R, `n` is the population and `size` the number of draws.
+#'
+#' @inheritParams mt_random
+#' @param n Population size, a whole number from 0 to 2^53.
+#' @param x A vector or list to draw elements from.
+#' @param size Number of draws, a whole number from 0; at most the population
+#'   without replacement. Defaults to the whole population.
+#' @param replace Whether to draw with replacement, `TRUE` or `FALSE`.
+#' @param prob `NULL`, or weights for drawing with replacement: finite
+#'   numbers from 0, one per element of the population (at most
+#'   2147483647), not all zero.
+#' @return `mt_sample_int()`: a vector of length `size` holding positions in
+#'   `1:n`, integer when `n` is at most 2147483647 and double above.
+#'   `mt_sample()`: `size` elements of `x`, of the same type.
+#' @family MT19937 generator
+#' @export
+#' @examples
+#' g <- mt19937()
+#' mt_sample_int(g, 10)
+#' mt_sample_int(g, 1e9, 3)
+#' mt_sample_int(g, 3, 10, replace = TRUE, prob = c(0.2, 0, 0.8))
+#' mt_sample(g, letters, 4)
+#' mt_sample(g, 10)
+mt_sample_int <- function(g, n, size = n, replace = FALSE, prob = NULL) {
+  handle <- check_mt(g)
+  sample_positions(handle, n, size, replace, prob, sys.call())
+}
+
+#' @rdname mt_sample_int
+#' @export
+mt_sample <- function(g, x, size = length(x), replace = FALSE, prob = NULL) {
+  handle <- check_mt(g)
+  if (missing(x)) abort_missing("x", sys.call())
+  if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
+  x[sample_positions(handle, length(x), size, replace, prob, sys.call())]
+}
+
+sample_positions <- function(handle, n, size, replace, prob, call) {
+  check_whole(n, "n", 0, 2^53, call = call)
+  check_count(size, "size", call = call)
+  check_flag(replace, "replace", call = call)
+  if (!is.null(prob)) {
+    if (!replace) {
+      abort_argument(paste("Weighted sampling without replacement is not supported yet;",
+                           "`prob` needs `replace = TRUE`."), call)
+    }
+    return(.Call(ffi_mt_sample_weighted, handle, check_prob(prob, n, call = call), size))
+  }
+  if (replace) {
+    if (n == 0 && size > 0) abort_arg("n", "at least 1 to draw with replacement", n, call)
+    return(.Call(ffi_mt_sample_replace, handle, n, size))
+  }
+  if (size > n) {
+    abort_arg("size", sprintf("at most `n` (%s) without replacement", describe(n)), size, call)
+  }
+  .Call(ffi_mt_sample_int, handle, n, size)
+}

@@ -1,0 +1,81 @@
+# PCG64 draws matching the MT19937 ones: uniform ranges, raw words and
+# permutations.
+
+#' Uniform doubles on a range from a PCG64 generator
+#'
+#' Each value is `min + (max - min) * u` for a uniform `u` as
+#' [pcg64_random()] draws it, subtracting, multiplying and adding in that
+#' order, each step rounded on its own. `max` may be below `min`.
+#'
+#' @inheritParams pcg64_seed
+#' @param n Number of values, a whole number from 0.
+#' @param min,max Ends of the range, single finite numbers.
+#' @return A double vector of length `n`.
+#' @family PCG64 generator
+#' @export
+#' @examples
+#' g <- pcg64()
+#' pcg64_uniform(g, 3, min = 10, max = 20)
+pcg64_uniform <- function(g, n = 1L, min = 0, max = 1) {
+  handle <- check_pcg64(g)
+  if (!missing(n)) check_count(n)
+  if (!missing(min)) check_finite(min, "min")
+  if (!missing(max)) check_finite(max, "max")
+  .Call(ffi_pcg64_uniform, handle, n, min, max)
+}
+
+#' Raw 32-bit words from a PCG64 generator
+#'
+#' Each 64-bit output serves two words, its low half first. A half left
+#' pending (by this function or [pcg64_integers()]) is the next word handed
+#' out; [pcg64_seed()] discards it.
+#'
+#' @inheritParams pcg64_seed
+#' @param n Number of words, a whole number from 0.
+#' @return A double vector of length `n` holding whole numbers from 0 to
+#'   4294967295.
+#' @family PCG64 generator
+#' @export
+#' @examples
+#' g <- pcg64()
+#' pcg64_uint32(g, 2)
+pcg64_uint32 <- function(g, n = 1L) {
+  .Call(ffi_pcg64_uint32, check_pcg64(g), if (missing(n)) 1L else check_count(n))
+}
+
+#' Random permutations and shuffles from a PCG64 generator
+#'
+#' `pcg64_permutation()` returns a random permutation of `1:n` by a
+#' Fisher-Yates pass from the last position down: position `i` (0-based)
+#' swaps with a draw from 0 to `i`, made by masking 32-bit draws with the
+#' smallest all-ones mask covering `i` and drawing again while the result is
+#' above `i`. `pcg64_shuffle()` reorders `x` by such a permutation, as
+#' [mt_shuffle()] does. Lengths 0 and 1 draw nothing.
+#'
+#' @inheritParams pcg64_seed
+#' @param n Length of the permutation, a whole number from 0.
+#' @param x A vector or list.
+#' @return `pcg64_permutation()`: an integer vector of length `n` holding
+#'   each of `1:n` once. `pcg64_shuffle()`: `x` reordered, of the same type
+#'   and length.
+#' @family PCG64 generator
+#' @export
+#' @examples
+#' g <- pcg64()
+#' pcg64_permutation(g, 10)
+#' pcg64_shuffle(g, letters[1:5])
+pcg64_permutation <- function(g, n) {
+  .Call(ffi_pcg64_shuffle_perm, check_pcg64(g), check_count(n))
+}
+
+#' @rdname pcg64_permutation
+#' @export
+pcg64_shuffle <- function(g, x) {
+  handle <- check_pcg64(g)
+  if (missing(x)) abort_missing("x", sys.call())
+  if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
+  if (length(x) > .Machine$integer.max) {
+    abort_arg("x", "a vector of at most 2147483647 elements", x, sys.call())
+  }
+  x[.Call(ffi_pcg64_shuffle_perm, handle, length(x))]
+}

@@ -1,0 +1,311 @@
+# PCG64 streams for parallel work: seeds of any size with spawn keys,
+# spawning, advance and jump.
+
+# ---------------------------------------------------------------------------
+# Seeds as 32-bit words
+
+# The 32-bit words of a seed, least significant first per element, elements
+# in order. `empty_ok` for spawn keys, which may be empty (or NULL).
+seed_words <- function(x, arg, call, empty_ok = FALSE) {
+  if (length(x) > .Machine$integer.max) {
+    abort_arg(arg, sprintf("%s, at most %d of them", seed_forms, .Machine$integer.max), x, call)
+  }
+  plain_string <- is.character(x) && !is.object(x)
+  if (empty_ok && length(x) == 0L && (is.null(x) || is_plain_numeric(x) || plain_string)) {
+    return(double())
+  }
+  if (plain_string && length(x) > 0L) return(string_words(x, arg, call))
+  if (is_plain_numeric(x) && length(x) > 0L) return(number_seed_words(x, arg, call))
+  abort_arg(arg, seed_forms, x, call)
+}
+
+seed_forms <- paste("whole numbers from 0 to below 2^64, decimal or `0x` strings,",
+                    "or a single whole number from -2^63")
+
+abort_seed_element <- function(arg, i, what, call) {
+  msg <- sprintf("`%s` must hold %s; element %d is %s.", arg, seed_forms, i, what)
+  stop(errorCondition(msg, class = "vemo_error_argument", call = call))
+}
+
+# A single negative number keeps its old meaning: its two's-complement low word.
+number_seed_words <- function(x, arg, call) {
+  x <- as.double(x)
+  bad <- which(is.na(x) | !is.finite(x) | x != trunc(x) | x >= 2^64 |
+                 x < if (length(x) == 1L) -2^63 else 0)
+  if (length(bad)) abort_seed_element(arg, bad[[1L]], describe(x[[bad[[1L]]]]), call)
+  if (length(x) == 1L && x < 0) return(whole_words(x, 1L))
+  unlist(lapply(x, function(v) drop_leading_zeros(whole_words(v, 2L))), use.names = FALSE)
+}
+
+# The low n 32-bit words of a whole number, least significant first; negative
+# numbers in two's complement. Every step is exact in double arithmetic.
+whole_words <- function(x, n) {
+  q <- floor(x / 2^(32 * (seq_len(n) - 1L)))
+  q - floor(q / 2^32) * 2^32
+}
+
+drop_leading_zeros <- function(words) {
+  keep <- max(c(1L, which(words != 0)))
+  words[seq_len(keep)]
+}
+
+string_words <- function(x, arg, call) {
+  bad <- which(is.na(x) | !grepl("^([0-9]+|0[xX][0-9a-fA-F]+)$", x))
+  if (length(bad)) {
+    what <- if (is.na(x[[bad[[1L]]]])) "NA" else sprintf("\"%s\"", x[[bad[[1L]]]])
+    abort_seed_element(arg, bad[[1L]], what, call)
+  }
+  unlist(lapply(x, function(s) drop_leading_zeros(limbs_to_words(string_limbs(s)))),
+         use.names = FALSE)
+}
+
+# A decimal or hexadecimal string as base-2^16 limbs, least significant first.
+string_limbs <- function(s) {
+  if (grepl("^0[xX]", s)) {
+    digits <- substring(s, 3L)
+    pad <- (4L - nchar(digits) %% 4L) %% 4L
+    digits <- paste0(strrep("0", pad), digits)
+    groups <- substring(digits, seq(1L, nchar(digits), 4L), seq(4L, nchar(digits), 4L))
+    return(rev(strtoi(groups, 16L)))
+  }
+  # Nine decimal digits at a time: a limb times 10^9 plus a carry stays
+  # below 2^53, so every step is exact.
+  pad <- (9L - nchar(s) %% 9L) %% 9L
+  s <- paste0(strrep("0", pad), s)
+  chunks <- as.double(substring(s, seq(1L, nchar(s), 9L), seq(9L, nchar(s), 9L)))
+  limbs <- 0
+  for (chunk in chunks) {
+    carry <- chunk
+    for (i in seq_along(limbs)) {
+      v <- limbs[[i]] * 1e9 + carry
+      limbs[[i]] <- v %% 65536
+      carry <- v %/% 65536
+    }
+    while (carry > 0) {
+      limbs <- c(limbs, carry %% 65536)
+      carry <- carry %/% 65536
+    }
+  }
+  limbs
+}
+
+limbs_to_words <- function(limbs) {
+  if (length(limbs) %% 2L) limbs <- c(limbs, 0)
+  limbs[c(TRUE, FALSE)] + limbs[c(FALSE, TRUE)] * 65536
+}
+
+# A 128-bit distance: a single whole number passes as it is (the routine
+# reduces it), a string becomes its low four words, negative ones in two's
+# complement.
+distance_arg <- function(x, arg, call) {
+  if (is_plain_numeric(x) && length(x) == 1L && !is.na(x) && is.finite(x) && x == trunc(x)) {
+    return(x)
+  }
+  if (!is.character(x) || is.object(x) || length(x) != 1L || is.na(x) ||
+      !grepl("^-?([0-9]+|0[xX][0-9a-fA-F]+)$", x)) {
+    abort_arg(arg, "a whole number, or a decimal or `0x` string", x, call)
+  }
+  words <- c(limbs_to_words(string_limbs(sub("^-", "", x))), 0, 0, 0, 0)[1:4]
+  if (startsWith(x, "-")) negate_words(words) else words
+}
+
+# -w modulo 2^128 on four words: complement, then add one.
+negate_words <- function(words) {
+  words <- 4294967295 - words
+  for (i in 1:4) {
+    if (words[[i]] < 4294967295) {
+      words[[i]] <- words[[i]] + 1
+      return(words)
+    }
+    words[[i]] <- 0
+  }
+  words
+}
+
+# ---------------------------------------------------------------------------
+# Seed material kept with the generator
+
+# The entropy words and spawn key each generator of a family was last seeded
+# with, and how many children it has spawned since. A family is the
+# generators made together: one by pcg64(), n by one pcg64_spawn() call. An
+# environment, so that spawning and reseeding update it in place as they do
+# the native state; one for the family rather than one per generator, which
+# keeps spawning cheap. Each generator holds its family and its slot there.
+new_seed_family <- function(entropy, spawn_keys) {
+  n <- length(spawn_keys)
+  list2env(list(entropy = rep(list(entropy), n), spawn_key = spawn_keys, children = numeric(n)),
+           parent = emptyenv())
+}
+
+new_pcg64_object <- function(handle, family, slot) {
+  new_generator(handle, "vemo_pcg64", seeds = family, seed_slot = slot)
+}
+
+# The generator's entry in its family, as a list; NULL if it has none.
+seed_material <- function(g) {
+  family <- .subset2(g, "seeds")
+  if (!is.environment(family)) return(NULL)
+  slot <- .subset2(g, "seed_slot")
+  list(entropy = family$entropy[[slot]], spawn_key = family$spawn_key[[slot]],
+       children = family$children[[slot]])
+}
+
+set_seed_material <- function(g, entropy, spawn_key, children) {
+  family <- .subset2(g, "seeds")
+  slot <- .subset2(g, "seed_slot")
+  family$entropy[slot] <- list(entropy)
+  family$spawn_key[slot] <- list(spawn_key)
+  family$children[[slot]] <- children
+}
+
+# Seeds the generator and replaces what it remembers of its seed.
+seed_pcg64 <- function(g, entropy, spawn_key) {
+  .Call(ffi_pcg64_seed_words, generator_handle(g), entropy, spawn_key)
+  set_seed_material(g, entropy, spawn_key, 0)
+  g
+}
+
+brief_words <- function(words) {
+  shown <- format(utils::head(words, 4L), scientific = FALSE, trim = TRUE)
+  more <- if (length(words) > 4L) sprintf(" ... (%d words)", length(words)) else ""
+  paste0(paste(shown, collapse = " "), more)
+}
+
+#' @export
+format.vemo_pcg64 <- function(x, ...) {
+  text <- NextMethod()
+  material <- seed_material(x)
+  if (is.null(material)) return(text)
+  key <- if (length(material$spawn_key)) {
+    sprintf(", spawn key %s", brief_words(material$spawn_key))
+  } else {
+    ""
+  }
+  sub("^<PCG64 generator", sprintf("<PCG64 generator, seed words %s%s",
+                                   brief_words(material$entropy), key), text)
+}
+
+# ---------------------------------------------------------------------------
+# API
+
+#' Fresh entropy for a PCG64 seed
+#'
+#' `pcg64_entropy()` reads 128 bits from the operating system's entropy
+#' source (`getrandom()` or `/dev/urandom`; the system's cryptographic
+#' generator on Windows). Pass the result as a seed, and print or log it:
+#' a run seeded "at random" this way can be reproduced from the log.
+#'
+#' @return A character string: `"0x"` followed by 32 hexadecimal digits.
+#' @family PCG64 generator
+#' @export
+#' @examples
+#' seed <- pcg64_entropy()
+#' seed  # keep this to reproduce the run
+#' g <- pcg64(seed)
+#' pcg64_random(g, 2)
+pcg64_entropy <- function() .Call(ffi_pcg64_entropy)
+
+#' Independent PCG64 generators spawned from one
+#'
+#' `pcg64_spawn()` derives `n` new generators from `g`'s seed, without
+#' drawing from `g`. The i-th child (counting from 0) is seeded with `g`'s
+#' entropy words and `g`'s spawn key followed by the word `c + i`, where `c`
+#' is the number of children `g` has spawned before; that count then grows
+#' by `n`, so every call gives new streams, and a child can spawn
+#' grandchildren in turn. The result depends only on the seed and the
+#' spawn history, not on how many workers later use the children.
+#'
+#' @section Parallel work:
+#' Spawn one child per task, before handing the tasks out; each task draws
+#' only from its own child. The results are then the same with any number
+#' of workers, any chunking, and serial `lapply()`:
+#'
+#' ```
+#' g <- pcg64(20261215)
+#' streams <- pcg64_spawn(g, 100)
+#' task <- function(s) mean(vemo::pcg64_random(s, 1000))
+#' cl <- parallel::makeCluster(2)
+#' res <- parallel::parLapply(cl, streams, task)
+#' parallel::stopCluster(cl)
+#' identical(res, lapply(pcg64_spawn(pcg64(20261215), 100), task))
+#' ```
+#'
+#' The same holds for `parallel::mclapply()` and `future.apply::future_lapply()`.
+#'
+#' @param g A generator from [pcg64()].
+#' @param n Number of generators, a whole number from 0.
+#' @return A list of `n` objects of class `vemo_pcg64`.
+#' @family PCG64 generator
+#' @export
+#' @examples
+#' g <- pcg64(42)
+#' kids <- pcg64_spawn(g, 3)
+#' kids[[2]]
+#' pcg64_random(kids[[1]], 2)
+#' # The same children again, from the same seed:
+#' identical(pcg64_random(pcg64_spawn(pcg64(42), 1)[[1]], 2), pcg64_random(pcg64(42, 0), 2))
+pcg64_spawn <- function(g, n) {
+  check_pcg64(g)
+  check_count(n)
+  material <- seed_material(g)
+  if (is.null(material)) {
+    abort_arg("g", "a generator that knows its seed", g, sys.call())
+  }
+  first <- material$children
+  if (first + n > 2^32) {
+    abort_arg("n", sprintf("at most %s (the children left to spawn)",
+                           format(2^32 - first, scientific = FALSE)), n, sys.call())
+  }
+  entropy <- material$entropy
+  keys <- lapply(first + seq_len(n) - 1, function(i) c(material$spawn_key, i))
+  family <- new_seed_family(entropy, keys)
+  children <- vector("list", n)
+  for (i in seq_len(n)) {
+    handle <- .Call(ffi_pcg64_new)
+    .Call(ffi_pcg64_seed_words, handle, entropy, keys[[i]])
+    children[[i]] <- new_pcg64_object(handle, family, i)
+  }
+  set_seed_material(g, entropy, material$spawn_key, first + n)
+  children
+}
+
+#' Advance or jump a PCG64 generator
+#'
+#' `pcg64_advance()` moves the stream as if `delta` 64-bit outputs had been
+#' drawn, in time proportional to the number of bits of `delta`. `delta` is
+#' taken modulo 2^128, so a negative `delta` steps back. `pcg64_jump()`
+#' advances by `jumps` times 0x9E3779B97F4A7C15F39CC0605CEDC835 (the odd
+#' integer nearest 2^128 divided by the golden ratio): jumps of this size
+#' split the period into far-apart streams of one generator.
+#'
+#' Both discard a 32-bit half-word left pending by [pcg64_integers()], since
+#' it belongs to the old position.
+#'
+#' @param g A generator from [pcg64()].
+#' @param delta A whole number, or a string holding one in decimal or in
+#'   hexadecimal with `0x` (of any size, optionally with a leading `-`).
+#' @param jumps Number of jumps, in the same forms as `delta`.
+#' @return `g`, invisibly; its state is changed in place.
+#' @family PCG64 generator
+#' @export
+#' @examples
+#' g <- pcg64()
+#' x <- pcg64_random(g, 5)
+#' pcg64_advance(g, -3)
+#' identical(pcg64_random(g, 3), x[3:5])
+#' pcg64_advance(g, "0xFFFFFFFFFFFFFFFFFFFF")
+#' pcg64_jump(g)
+pcg64_advance <- function(g, delta) {
+  handle <- check_pcg64(g)
+  if (missing(delta)) abort_missing("delta", sys.call())
+  .Call(ffi_pcg64_advance, handle, distance_arg(delta, "delta", sys.call()))
+  invisible(g)
+}
+
+#' @rdname pcg64_advance
+#' @export
+pcg64_jump <- function(g, jumps = 1) {
+  handle <- check_pcg64(g)
+  .Call(ffi_pcg64_jump, handle, distance_arg(jumps, "jumps", sys.call()))
+  invisible(g)
+}

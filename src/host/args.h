@@ -1,0 +1,49 @@
+// Argument checks shared by routine files. The R wrappers check first with
+// friendlier messages; these keep a direct .Call from reaching undefined
+// behaviour (an out-of-range cast) or drawing before it fails.
+#ifndef VEMO_HOST_ARGS_H
+#define VEMO_HOST_ARGS_H
+
+#include <cmath>
+#include <cstdint>
+
+#include "host/r.h"
+
+constexpr double VEMO_TWO_53 = 9007199254740992.0;
+
+// A count of draws: R's integer coercion, refused when negative or NA.
+inline int arg_count(SEXP x, const char* message) {
+  const int count = Rf_asInteger(x);
+  if (count < 0) Rf_error("%s", message);  // NA_INTEGER is negative too
+  return count;
+}
+
+// A finite double.
+inline double arg_finite(SEXP x, const char* message) {
+  const double v = Rf_asReal(x);
+  if (!std::isfinite(v)) Rf_error("%s", message);
+  return v;
+}
+
+// A whole number in [min, max] (NaN fails the test), as a 64-bit integer.
+inline int64_t arg_whole(SEXP x, double min, double max, const char* message) {
+  const double v = Rf_asReal(x);
+  if (!(v >= min && v <= max && v == std::trunc(v))) Rf_error("%s", message);
+  return static_cast<int64_t>(v);
+}
+
+// The bounds of a half-open range [low, high) of whole numbers within 2^53.
+struct WideRange {
+  int64_t low;
+  uint64_t width;  // high - low, 1 to 2^54
+};
+
+inline WideRange arg_wide_range(SEXP low, SEXP high) {
+  const char* message = "`low` and `high` must be whole numbers from -2^53 to 2^53 with `low` < `high`.";
+  const int64_t lo = arg_whole(low, -VEMO_TWO_53, VEMO_TWO_53, message);
+  const int64_t hi = arg_whole(high, -VEMO_TWO_53, VEMO_TWO_53, message);
+  if (lo >= hi) Rf_error("%s", message);
+  return {lo, static_cast<uint64_t>(hi - lo)};
+}
+
+#endif

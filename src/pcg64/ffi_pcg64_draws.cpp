@@ -1,0 +1,108 @@
+// PCG64 uniform ranges, raw 32-bit words, permutations and integer ranges
+// beyond 32 bits.
+#include <cmath>
+#include <cstddef>
+
+#include "host/args.h"
+#include "host/handles.h"
+#include "host/routines.h"
+#include "pcg64/pcg64_core.h"
+#include "pcg64/pcg64_draws.h"
+
+SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min_, SEXP max_) {
+  Pcg64State* state = handle_pcg64(ptr);
+  const int count = arg_count(n, "`n` must be non-negative.");
+  const double min = arg_finite(min_, "`min` and `max` must be finite.");
+  const double max = arg_finite(max_, "`min` and `max` must be finite.");
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
+  double* values = REAL(out);
+  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
+    R_CheckUserInterrupt();
+    const int end = vemo_chunk_end(start, count);
+    pcg64_fill_uniform(state, values + start, static_cast<std::size_t>(end - start), min, max);
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+SEXP ffi_pcg64_uint32(SEXP ptr, SEXP n) {
+  Pcg64State* state = handle_pcg64(ptr);
+  const int count = arg_count(n, "`n` must be non-negative.");
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
+  double* values = REAL(out);
+  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
+    R_CheckUserInterrupt();
+    const int end = vemo_chunk_end(start, count);
+    pcg64_fill_uint32(state, values + start, static_cast<std::size_t>(end - start));
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+// Fisher-Yates from the top: position i swaps with an interval draw in [0, i].
+SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len) {
+  Pcg64State* state = handle_pcg64(ptr);
+  const int length = arg_count(len, "`len` must be non-negative.");
+  SEXP out = PROTECT(Rf_allocVector(INTSXP, length));
+  int* perm = INTEGER(out);
+  for (int i = 0; i < length; ++i) perm[i] = i + 1;
+  const int steps = length > 1 ? length - 1 : 0;
+  for (int start = 0; start < steps; start = vemo_chunk_end(start, steps)) {
+    R_CheckUserInterrupt();
+    const int end = vemo_chunk_end(start, steps);
+    for (int s = start; s < end; ++s) {
+      const int i = length - 1 - s;
+      const int j = static_cast<int>(pcg64_interval(state, static_cast<uint64_t>(i)));
+      const int swap = perm[i];
+      perm[i] = perm[j];
+      perm[j] = swap;
+    }
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+namespace {
+
+// Offsets below a width of up to 2^32 - 1 by the 32-bit bulk Lemire fill,
+// started at 0 so each result is the offset's bit pattern.
+void fill_offsets32(Pcg64State* state, uint32_t width, int64_t low, double* out, int count) {
+  Pcg64Lemire lemire{0, width, 0, 0};
+  int32_t offsets[1024];
+  for (int done = 0; done < count;) {
+    const int run = count - done < 1024 ? count - done : 1024;
+    pcg64_fill_lemire(state, offsets, static_cast<std::size_t>(run), &lemire);
+    for (int i = 0; i < run; ++i) {
+      out[done + i] = static_cast<double>(low + static_cast<int64_t>(static_cast<uint32_t>(offsets[i])));
+    }
+    done += run;
+  }
+}
+
+}  // namespace
+
+// Lemire's method on 32-bit draws while the width fits them, each draw
+// itself for a width of exactly 2^32, and on 64-bit outputs above.
+SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size) {
+  Pcg64State* state = handle_pcg64(ptr);
+  const WideRange range = arg_wide_range(low, high);
+  const int count = arg_count(size, "`size` must be non-negative.");
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
+  double* values = REAL(out);
+  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
+    R_CheckUserInterrupt();
+    const int end = vemo_chunk_end(start, count);
+    if (range.width <= UINT32_MAX) {
+      fill_offsets32(state, static_cast<uint32_t>(range.width), range.low, values + start, end - start);
+    } else if (range.width == 4294967296u) {
+      pcg64_fill_uint32(state, values + start, static_cast<std::size_t>(end - start));
+      for (int i = start; i < end; ++i) values[i] = static_cast<double>(range.low + static_cast<int64_t>(values[i]));
+    } else {
+      for (int i = start; i < end; ++i) {
+        values[i] = static_cast<double>(range.low + static_cast<int64_t>(pcg64_lemire64(state, range.width)));
+      }
+    }
+  }
+  UNPROTECT(1);
+  return out;
+}

@@ -1,0 +1,172 @@
+// PCG64 streams: seeding from entropy words and a spawn key, advance, jump,
+// and fresh entropy from the operating system.
+#if defined(_WIN32)
+#define _CRT_RAND_S  // rand_s(): the system's cryptographic generator
+#endif
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
+
+#include "host/handles.h"
+#include "host/routines.h"
+#include "pcg64/pcg64_advance.h"
+#include "pcg64/pcg64_seed_seq.h"
+
+namespace {
+
+// Whether x is a double vector of fewer than 2^31 whole numbers from 0 to
+// 2^32 - 1. Read element by element, so that a compact sequence is never
+// expanded.
+bool is_word_vector(SEXP x) {
+  if (TYPEOF(x) != REALSXP || Rf_xlength(x) > INT_MAX) return false;
+  for (R_xlen_t i = 0, n = Rf_xlength(x); i < n; ++i) {
+    const double v = REAL_ELT(x, i);
+    // Written so that NaN fails.
+    if (!(v >= 0 && v <= 4294967295.0 && v == static_cast<double>(static_cast<uint32_t>(v)))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Call only once is_word_vector(x) holds.
+uint32_t* words_of(SEXP x) {
+  const R_xlen_t n = Rf_xlength(x);
+  uint32_t* out = reinterpret_cast<uint32_t*>(R_alloc(n > 0 ? n : 1, sizeof(uint32_t)));
+  for (R_xlen_t i = 0; i < n; ++i) out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
+  return out;
+}
+
+// Four words, least significant first, as a 128-bit number.
+U128 u128_of(SEXP x) {
+  const double* v = REAL(x);
+  uint64_t w[4];
+  for (int i = 0; i < 4; ++i) w[i] = static_cast<uint32_t>(v[i]);
+  return {w[2] | (w[3] << 32), w[0] | (w[1] << 32)};
+}
+
+bool is_u128_words(SEXP x) { return Rf_xlength(x) == 4 && is_word_vector(x); }
+
+// A single whole number, of any size (a double above 2^53 is always whole).
+bool is_whole_scalar(SEXP x) {
+  if (Rf_xlength(x) != 1) return false;
+  if (TYPEOF(x) == INTSXP) return INTEGER(x)[0] != NA_INTEGER;
+  if (TYPEOF(x) != REALSXP) return false;
+  const double v = REAL(x)[0];
+  return std::isfinite(v) && v == std::trunc(v);
+}
+
+// A whole number modulo 2^128, negative ones as their two's complement:
+// |x| = m * 2^shift with m a 53-bit integer, shifted into place exactly.
+U128 u128_of_whole(double x) {
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(x), &exponent);  // in [0.5, 1), or 0
+  const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = exponent - 53;
+  U128 v{0, 0};
+  if (shift < 0) {
+    v.lo = m >> -shift;  // the bits shifted out are zero: x is whole
+  } else if (shift < 64) {
+    v.lo = m << shift;
+    v.hi = shift == 0 ? 0 : m >> (64 - shift);
+  } else if (shift < 128) {
+    v.hi = m << (shift - 64);
+  }
+  if (x < 0) {  // -v = ~v + 1
+    v.lo = ~v.lo + 1;
+    v.hi = ~v.hi + (v.lo == 0);
+  }
+  return v;
+}
+
+// A 128-bit argument: a whole number or four words, least significant first.
+bool is_u128(SEXP x) { return is_whole_scalar(x) || is_u128_words(x); }
+
+U128 u128_arg(SEXP x) {
+  if (Rf_xlength(x) == 4) return u128_of(x);
+  return u128_of_whole(TYPEOF(x) == INTSXP ? static_cast<double>(INTEGER(x)[0]) : REAL(x)[0]);
+}
+
+bool os_entropy(unsigned char* out, std::size_t n) {
+#if defined(_WIN32)
+  for (std::size_t i = 0; i < n; i += 4) {
+    unsigned int r;
+    if (rand_s(&r) != 0) return false;
+    for (std::size_t k = 0; k < 4 && i + k < n; ++k) out[i + k] = static_cast<unsigned char>(r >> (8 * k));
+  }
+  return true;
+#else
+#if defined(__linux__)
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = getrandom(out + got, n - got, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) break;  // an old kernel: read the device instead
+    got += static_cast<std::size_t>(r);
+  }
+  if (got == n) return true;
+#endif
+  std::FILE* f = std::fopen("/dev/urandom", "rb");
+  if (f == nullptr) return false;
+  const bool ok = std::fread(out, 1, n, f) == n;
+  std::fclose(f);
+  return ok;
+#endif
+}
+
+}  // namespace
+
+SEXP ffi_pcg64_seed_words(SEXP ptr, SEXP entropy, SEXP spawn_key) {
+  Pcg64State* state = handle_pcg64(ptr);
+  if (!is_word_vector(entropy) || Rf_xlength(entropy) < 1) {
+    Rf_error("`entropy` must be a double vector of 1 to 2147483647 32-bit words.");
+  }
+  if (!is_word_vector(spawn_key)) {
+    Rf_error("`spawn_key` must be a double vector of at most 2147483647 32-bit words.");
+  }
+  const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)),
+                             words_of(spawn_key), static_cast<std::size_t>(Rf_xlength(spawn_key))};
+  pcg64_seed_words(state, words);
+  return R_NilValue;
+}
+
+SEXP ffi_pcg64_advance(SEXP ptr, SEXP delta) {
+  Pcg64State* state = handle_pcg64(ptr);
+  if (!is_u128(delta)) {
+    Rf_error("`delta` must be a whole number or a double vector of four 32-bit words.");
+  }
+  pcg64_advance(state, u128_arg(delta));
+  return R_NilValue;
+}
+
+SEXP ffi_pcg64_jump(SEXP ptr, SEXP jumps) {
+  Pcg64State* state = handle_pcg64(ptr);
+  if (!is_u128(jumps)) {
+    Rf_error("`jumps` must be a whole number or a double vector of four 32-bit words.");
+  }
+  pcg64_jump(state, u128_arg(jumps));
+  return R_NilValue;
+}
+
+// 128 bits as "0x" and 32 hexadecimal digits, to be logged and used as a seed.
+SEXP ffi_pcg64_entropy() {
+  unsigned char bytes[16];
+  if (!os_entropy(bytes, sizeof bytes)) {
+    Rf_error("Could not read entropy from the operating system.");
+  }
+  char text[2 + 2 * sizeof bytes + 1] = "0x";
+  const char* digits = "0123456789abcdef";
+  for (std::size_t i = 0; i < sizeof bytes; ++i) {
+    text[2 + 2 * i] = digits[bytes[i] >> 4];
+    text[3 + 2 * i] = digits[bytes[i] & 15];
+  }
+  text[sizeof text - 1] = '\0';
+  return Rf_mkString(text);
+}
