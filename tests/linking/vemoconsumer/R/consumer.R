@@ -16,8 +16,9 @@ consumer_mt_doubles <- function(g, n) .Call(C_consumer_mt_doubles, g, n)
 
 consumer_mt_record_ok <- function(g) .Call(C_consumer_mt_record_ok, g)
 
-consumer_pcg64_program <- function(g, ops, a, b, seed = 42) {
-  .Call(C_consumer_pcg64_program, g, seed, ops, as.double(a), as.double(b))
+consumer_pcg64_program <- function(g, ops, a, b, seed = 42, spawn_key = double()) {
+  .Call(C_consumer_pcg64_program, g, as.double(seed), as.double(spawn_key), ops, as.double(a),
+        as.double(b))
 }
 
 consumer_pcg64_doubles <- function(g, n) .Call(C_consumer_pcg64_doubles, g, n)

@@ -22,11 +22,12 @@ namespace {
 
 // Program steps: one draw each, named as the R function that makes it.
 enum Op { OP_RANDOM, OP_UINT32, OP_GETRANDBITS, OP_RANDBELOW, OP_RANDINT, OP_GAUSS, OP_RANDN,
-          OP_INTEGERS, OP_UNKNOWN };
+          OP_INTEGERS, OP_UNIFORM, OP_EXPONENTIAL, OP_ADVANCE, OP_JUMP, OP_UNKNOWN };
 
 Op op_code(const char* name) {
-  static const char* const names[] = {"random", "uint32", "getrandbits", "randbelow",
-                                      "randint", "gauss", "randn", "integers"};
+  static const char* const names[] = {"random", "uint32",   "getrandbits", "randbelow",
+                                      "randint", "gauss",    "randn",       "integers",
+                                      "uniform", "exponential", "advance",  "jump"};
   for (int i = 0; i < OP_UNKNOWN; ++i) {
     if (std::strcmp(name, names[i]) == 0) return static_cast<Op>(i);
   }
@@ -43,6 +44,8 @@ double mt_draw(Engine& g, Op op, double a, double b) {
     case OP_RANDINT: return g.randint(static_cast<int32_t>(a), static_cast<int32_t>(b));
     case OP_GAUSS: return g.gauss(a, b);
     case OP_RANDN: return g.randn(a, b);
+    case OP_UNIFORM: return g.uniform(a, b);
+    case OP_EXPONENTIAL: return g.exponential(a);
     default: return NA_REAL;
   }
 }
@@ -52,6 +55,10 @@ double pcg64_draw(Engine& g, Op op, double a, double b) {
   switch (op) {
     case OP_RANDOM: return g.random();
     case OP_INTEGERS: return g.integers(static_cast<int32_t>(a), static_cast<int32_t>(b));
+    case OP_UNIFORM: return g.uniform(a, b);
+    // Moves return 0: a distance below 2^53, as the R side passes it.
+    case OP_ADVANCE: g.advance(vemo::U128{0, static_cast<uint64_t>(a)}); return 0;
+    case OP_JUMP: g.jump(vemo::U128{0, static_cast<uint64_t>(a)}); return 0;
     default: return NA_REAL;
   }
 }
@@ -182,13 +189,27 @@ SEXP consumer_mt_record_ok(SEXP g) {
   return Rf_ScalarLogical(vemo::r::mt_record(g) != nullptr);
 }
 
-SEXP consumer_pcg64_program(SEXP g, SEXP seed, SEXP ops, SEXP a, SEXP b) {
+// Words of whole numbers below 2^32, as scratch from R.
+const uint32_t* words_of(SEXP x) {
+  const R_xlen_t n = Rf_xlength(x);
+  uint32_t* words = reinterpret_cast<uint32_t*>(R_alloc(n > 0 ? n : 1, sizeof(uint32_t)));
+  for (R_xlen_t i = 0; i < n; ++i) words[i] = static_cast<uint32_t>(REAL(x)[i]);
+  return words;
+}
+
+// `seed` and `key`: the entropy and spawn-key words, as pcg64(seed, spawn_key).
+SEXP consumer_pcg64_program(SEXP g, SEXP seed, SEXP key, SEXP ops, SEXP a, SEXP b) {
   check_program(ops, a, b);
   if (g != R_NilValue) {
     vemo::pcg64_ref engine = vemo::r::pcg64_of(g);
     return run_program(engine, Pcg64Step(), ops, a, b);
   }
-  vemo::pcg64 engine(static_cast<uint32_t>(Rf_asReal(seed)));
+  if (TYPEOF(seed) != REALSXP || Rf_xlength(seed) < 1 || TYPEOF(key) != REALSXP) {
+    Rf_error("`seed` and `key` must be double vectors, `seed` not empty.");
+  }
+  vemo::pcg64 engine;
+  engine.seed_words(words_of(seed), static_cast<size_t>(Rf_xlength(seed)), words_of(key),
+                    static_cast<size_t>(Rf_xlength(key)));
   return run_program(engine, Pcg64Step(), ops, a, b);
 }
 
@@ -241,7 +262,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(consumer_mt_shuffle, 4),
     CALLDEF(consumer_mt_doubles, 2),
     CALLDEF(consumer_mt_record_ok, 1),
-    CALLDEF(consumer_pcg64_program, 5),
+    CALLDEF(consumer_pcg64_program, 6),
     CALLDEF(consumer_pcg64_doubles, 2),
     CALLDEF(consumer_pcg64_record_ok, 1),
     CALLDEF(consumer_std_shuffle, 2),

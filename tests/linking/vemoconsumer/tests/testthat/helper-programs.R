@@ -9,9 +9,12 @@ program <- function(steps, times) steps[rep(seq_len(nrow(steps)), times), ]
 mt_program <- program(data.frame(
   op = c("random", "uint32", "getrandbits", "getrandbits", "getrandbits", "getrandbits",
          "randbelow", "randbelow", "randbelow", "randbelow", "randbelow", "randint", "randint",
-         "randint", "randint", "gauss", "randn", "randn", "gauss", "gauss"),
-  a = c(0, 0, 1, 32, 33, 53, 10, 1, 2, 2^32, 2^53, 0, -3, 5, -2147483647, 0, 0, 0.3, 3.5, 0.3),
-  b = c(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 3, 6, 2147483647, 1, 1, 1.7, 2, 1.7)
+         "randint", "randint", "gauss", "randn", "randn", "gauss", "gauss", "uniform", "uniform",
+         "exponential", "exponential"),
+  a = c(0, 0, 1, 32, 33, 53, 10, 1, 2, 2^32, 2^53, 0, -3, 5, -2147483647, 0, 0, 0.3, 3.5, 0.3,
+        -2.5, 10, 1, 0.3),
+  b = c(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 3, 6, 2147483647, 1, 1, 1.7, 2, 1.7, 7.25, -1e300,
+        0, 0)
 ), 40)
 
 r_mt_draw <- function(g, op, a, b) {
@@ -22,22 +25,35 @@ r_mt_draw <- function(g, op, a, b) {
     randbelow = mt_randbelow(g, a),
     randint = as.double(mt_randint(g, a, b)),
     gauss = mt_gauss(g, a, b),
-    randn = mt_randn(g, 1, a, b)
+    randn = mt_randn(g, 1, a, b),
+    uniform = mt_uniform(g, 1, a, b),
+    exponential = mt_exponential(g, 1, a)
   )
 }
 
 # Lemire draws that need redraws, a range above 2^31 and a range of one
-# value, next to doubles that leave the pending half-word alone.
+# value, next to doubles that leave the pending half-word alone, and moves
+# that discard it.
 pcg64_program <- program(data.frame(
-  op = c("random", "integers", "integers", "integers", "integers", "integers", "random"),
-  a = c(0, 0, -5, 0, -2000000000, 7, 0),
-  b = c(0, 10, 5, 1610612736, 2000000000, 8, 0)
-), 50)
+  op = c("random", "integers", "integers", "integers", "integers", "integers", "random", "uniform",
+         "advance", "integers", "jump", "random"),
+  a = c(0, 0, -5, 0, -2000000000, 7, 0, -2.5, 12345, 0, 2, 0),
+  b = c(0, 10, 5, 1610612736, 2000000000, 8, 0, 7.25, 0, 10, 0, 0)
+), 30)
 
 r_pcg64_draw <- function(g, op, a, b) {
   switch(op,
     random = pcg64_random(g),
-    integers = as.double(pcg64_integers(g, a, b))
+    integers = as.double(pcg64_integers(g, a, b)),
+    uniform = pcg64_uniform(g, 1, a, b),
+    advance = {
+      pcg64_advance(g, a)
+      0
+    },
+    jump = {
+      pcg64_jump(g, a)
+      0
+    }
   )
 }
 

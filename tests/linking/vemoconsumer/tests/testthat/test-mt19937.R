@@ -15,7 +15,7 @@ test_that("draws through an R generator interleave with R's draws as one stream"
   for (name in c("default", "key_longer_than_state", "bytes", "uint32_reference")) {
     g <- seeded_mt(mt_seedings[[name]])
     reference <- seeded_mt(mt_seedings[[name]])
-    halves <- split(mt_program, rep(1:8, each = 100))
+    halves <- split(mt_program, rep(1:8, each = 120))
     for (i in seq_along(halves)) {
       steps <- halves[[i]]
       expected <- run_in_r(reference, steps, r_mt_draw)
