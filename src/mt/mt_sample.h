@@ -36,9 +36,10 @@ inline uint64_t mt_sample_below(MtState* state, uint64_t m) {
 // last live entry pool[n - i - 1] into its place. The pool is kept reversed
 // after the results (pool[j] lives at items[n - 1 - j]), so that step is one
 // swap of items[n - 1 - j] and items[i], and items[0..k) ends up the sample.
+// Fills items[from..to), so that a large pool can be set up in slices too.
 template <class T>
-void mt_sample_pool_init(T* items, uint64_t n) {
-  for (uint64_t p = 0; p < n; ++p) items[p] = static_cast<T>(n - p);
+void mt_sample_pool_init(T* items, uint64_t n, uint64_t from, uint64_t to) {
+  for (uint64_t p = from; p < to; ++p) items[p] = static_cast<T>(n - p);
 }
 
 // The draws below n - start - b for b = 0..count-1, as n - 1 - j: the
