@@ -101,6 +101,30 @@ void mt_sample_pool_run(MtState* state, T* items, uint64_t n, int64_t from, int6
   }
 }
 
+// Fisher-Yates from the top, steps [from, to) of at most length - 1: step s
+// swaps perm[i - 1], i = length - s, with perm[j] for a draw j below i. The
+// bounds are those of the pool method's steps, so its batched draws serve,
+// with the same prefetching ahead.
+inline void mt_shuffle_run(MtState* state, int32_t* perm, int32_t length, int64_t from, int64_t to) {
+  constexpr int batch = 512, ahead = 32;
+  const uint64_t n = static_cast<uint64_t>(length);
+  uint64_t taken[batch];  // n - 1 - j
+  for (int64_t start = from; start < to; start += batch) {
+    const int run = to - start < batch ? static_cast<int>(to - start) : batch;
+    mt_sample_pool_draws(state, n, start, run, taken);
+    for (int b = 0; b < run; ++b) {
+#if defined(__GNUC__) || defined(__clang__)
+      if (b + ahead < run) __builtin_prefetch(perm + (n - 1 - taken[b + ahead]), 1);
+#endif
+      const int64_t top = length - 1 - (start + b);
+      const uint64_t j = n - 1 - taken[b];
+      const int32_t swap = perm[top];
+      perm[top] = perm[j];
+      perm[j] = swap;
+    }
+  }
+}
+
 // The set method: open addressing with linear probing over a power-of-two
 // table at most half full. A slot holds index + 1, so 0 marks it empty; Key
 // is uint32_t when every index + 1 fits in it, else uint64_t.
