@@ -62,10 +62,6 @@ cases <- list(
   }, chunk = 2^17, keeps_state = TRUE),
   ffi_pcg64_random = routine(function(n) function() call("ffi_pcg64_random", pcg, n)),
   ffi_pcg64_integers = routine(function(n) function() call("ffi_pcg64_integers", pcg, 0L, 10L, n)),
-  ffi_pcg64_spawn = routine(function(n) {
-    prototype <- list(handle = NULL, anchor = NULL, slot = 0L)
-    function() call("ffi_pcg64_spawn", 1, double(), 0, n, prototype)
-  }, chunk = 2^10, max_n = 2^24),
   ffi_pcg64_seed_words = routine(function(n) {
     entropy <- rep(1, n)
     function() call("ffi_pcg64_seed_words", pcg, entropy, double())
