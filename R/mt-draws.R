@@ -160,5 +160,9 @@ mt_randint <- function(g, low, high, size = 1L) {
   handle <- check_mt(g)
   narrow <- check_range(low, high)
   if (!missing(size)) check_count(size, "size")
-  .Call(if (narrow) ffi_mt_np_randint else ffi_mt_randint_wide, handle, low, high, size)
+  if (narrow) {
+    .Call(ffi_mt_np_randint, handle, low, high, size)
+  } else {
+    .Call(ffi_mt_randint_wide, handle, low, high, size)
+  }
 }

@@ -154,5 +154,9 @@ pcg64_integers <- function(g, low, high, size = 1L) {
   handle <- check_pcg64(g)
   narrow <- check_range(low, high)
   check_count(size, "size")
-  .Call(if (narrow) ffi_pcg64_integers else ffi_pcg64_integers_wide, handle, low, high, size)
+  if (narrow) {
+    .Call(ffi_pcg64_integers, handle, low, high, size)
+  } else {
+    .Call(ffi_pcg64_integers_wide, handle, low, high, size)
+  }
 }

@@ -321,6 +321,42 @@ report <- function(warm, cold, iterations, runs) {
   print_rows(c("", "ratio", "goal", ""),
              cbind(vapply(goals, `[[`, "", 1), fmt_num(ratio), paste("<=", limit),
                    ifelse(is.na(ratio), "n/a", ifelse(ratio <= limit, "PASS", "MISS"))))
+  invisible(list(vectors = v, samples = m))
+}
+
+# The main draws next to base R's, per element, for the vignette's speed chart
+# (inst/bench/figures.csv): building the vignette reads these and never runs
+# the benchmark.
+write_figures <- function(figures, root, cpu) {
+  v <- figures$vectors
+  m <- figures$samples  # ms per call of 10^6 elements: ns per element
+  rows <- list(
+    list("uniform doubles", "vemo MT19937", "mt_random(g, n)", v),
+    list("uniform doubles", "vemo PCG64", "ffi_pcg64_random(p, n)", v),
+    list("uniform doubles", "base R", "runif(n)", v),
+    list("normal deviates", "vemo MT19937", "ffi_mt_np_randn(h, n, 0, 1)", v),
+    list("normal deviates", "base R", "rnorm(n)", v),
+    list("exponential deviates", "vemo MT19937", "mt_exponential(g, n)", v),
+    list("exponential deviates", "base R", "rexp(n)", v),
+    list("integers in [0, 10)", "vemo MT19937", "ffi_mt_np_randint(h, 0, 10, n)", v),
+    list("integers in [0, 10)", "vemo PCG64", "ffi_pcg64_integers(p, 0, 10, n)", v),
+    list("integers in [0, 10)", "base R", "sample.int(10, n, replace = TRUE)", v),
+    list("permutation of 10^6", "vemo MT19937", "mt_sample_int(g, 1e6)", m),
+    list("permutation of 10^6", "base R", "sample.int(1e6)", m),
+    list("weighted, 10^4 categories", "vemo MT19937", "mt_sample_int(g, 1e4, 1e6, TRUE, w)", m),
+    list("weighted, 10^4 categories", "base R", "sample.int(1e4, 1e6, TRUE, w)", m)
+  )
+  table <- data.frame(
+    draw = vapply(rows, `[[`, "", 1L),
+    generator = vapply(rows, `[[`, "", 2L),
+    ns_per_element = vapply(rows, function(r) signif(r[[4]][[r[[3]]]], 3), 0),
+    date = format(Sys.Date()),
+    cpu = if (nzchar(cpu)) sub("^model name\\s*:\\s*", "", cpu) else "unknown"
+  )
+  dir.create(file.path(root, "inst", "bench"), recursive = TRUE, showWarnings = FALSE)
+  path <- file.path(root, "inst", "bench", "figures.csv")
+  utils::write.csv(table, path, row.names = FALSE)
+  cat("\nFigures for the vignette written to", path, "\n")
 }
 
 load_average <- function() {
@@ -361,7 +397,8 @@ main <- function(args) {
     cold <- c(cold, run_child(script, lib, warm = FALSE, iterations, passes))
   }
   cat("Load average after: ", load_average(), "\n\n")
-  report(warm, cold, iterations, runs)
+  figures <- report(warm, cold, iterations, runs)
+  write_figures(figures, root, cpu)
   invisible()
 }
 
