@@ -268,8 +268,8 @@ pcg64_spawn <- function(g, n) {
   ids <- first + seq_len(n) - 1
   keys <- if (length(key)) lapply(ids, function(i) c(key, i)) else as.list(ids)
   family <- new_seed_family(entropy, keys)
-  children <- spawn_pcg64_objects(entropy, material$spawn_key, first, n, family)
-  set_seed_material(g, entropy, material$spawn_key, first + n)
+  children <- spawn_pcg64_objects(entropy, key, first, n, family)
+  set_seed_material(g, entropy, key, first + n)
   children
 }
 

@@ -61,7 +61,9 @@ template <class Key, class T>
 void sample_set(MtState* state, uint64_t n, int k, T* out) {
   const uint64_t capacity = mt_sample_set_capacity(k);
   Key* slots = reinterpret_cast<Key*>(R_alloc(capacity, sizeof(Key)));
-  in_chunks(capacity, [&](uint64_t from, uint64_t to) { std::memset(slots + from, 0, (to - from) * sizeof(Key)); });
+  in_chunks(capacity, [&](uint64_t from, uint64_t to) {
+    std::memset(slots + from, 0, (to - from) * sizeof(Key));
+  });
   for (int start = 0; start < k; start = vemo_chunk_end(start, k, RANDOM_ACCESS_CHUNK)) {
     R_CheckUserInterrupt();
     mt_sample_set_run(state, slots, capacity, n, out, start, vemo_chunk_end(start, k, RANDOM_ACCESS_CHUNK));
@@ -86,7 +88,9 @@ void sample_without(MtState* state, uint64_t n, int k, T* out) {
     mt_sample_pool_run(state, items, n, start, vemo_chunk_end(start, k, RANDOM_ACCESS_CHUNK));
   }
   if (items != out) {
-    in_chunks(k, [&](uint64_t from, uint64_t to) { std::memcpy(out + from, items + from, (to - from) * sizeof(T)); });
+    in_chunks(k, [&](uint64_t from, uint64_t to) {
+      std::memcpy(out + from, items + from, (to - from) * sizeof(T));
+    });
   }
 }
 

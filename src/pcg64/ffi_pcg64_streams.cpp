@@ -48,7 +48,9 @@ uint32_t* words_of(SEXP x) {
   uint32_t* out = reinterpret_cast<uint32_t*>(R_alloc(n > 0 ? n : 1, sizeof(uint32_t)));
   for (int start = 0; start < n; start = vemo_chunk_end(start, n)) {
     R_CheckUserInterrupt();
-    for (int i = start, end = vemo_chunk_end(start, n); i < end; ++i) out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
+    for (int i = start, end = vemo_chunk_end(start, n); i < end; ++i) {
+      out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
+    }
   }
   return out;
 }
@@ -182,7 +184,8 @@ SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prot
   uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(n_key + 1, sizeof(uint32_t)));
   const uint32_t* parent_key = words_of(spawn_key);
   for (std::size_t i = 0; i < n_key; ++i) key[i] = parent_key[i];
-  const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)), key, n_key + 1};
+  const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)), key,
+                             n_key + 1};
   const R_xlen_t slot_field = Rf_xlength(prototype) - 1;
   SEXP children = PROTECT(Rf_allocVector(VECSXP, count));
   for (int start = 0; start < count; start = vemo_chunk_end(start, count, VEMO_CHUNK / 64)) {
