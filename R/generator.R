@@ -20,6 +20,12 @@ new_generator <- function(handle, class, ...) {
   } else {
     .Call(ffi_pcg64_anchor, handle)
   }
+  generator_object(handle, anchor, class, ...)
+}
+
+# With a NULL handle and anchor, the prototype that routines making many
+# generators at once copy and fill in.
+generator_object <- function(handle, anchor, class, ...) {
   `class<-`(list(handle = handle, anchor = anchor, ...), c(class, "vemo_generator"))
 }
 

@@ -141,6 +141,13 @@ new_pcg64_object <- function(handle, family, slot) {
   new_generator(handle, "vemo_pcg64", seeds = family, seed_slot = slot)
 }
 
+# The native routine fills in each child's handle, anchor and, in the last
+# field, its slot.
+spawn_pcg64_objects <- function(entropy, spawn_key, first, n, family) {
+  prototype <- generator_object(NULL, NULL, "vemo_pcg64", seeds = family, seed_slot = 0L)
+  .Call(ffi_pcg64_spawn, entropy, spawn_key, first, n, prototype)
+}
+
 # The generator's entry in its family, as a list; NULL if it has none.
 seed_material <- function(g) {
   family <- .subset2(g, "seeds")
@@ -257,15 +264,12 @@ pcg64_spawn <- function(g, n) {
                            format(2^32 - first, scientific = FALSE)), n, sys.call())
   }
   entropy <- material$entropy
-  keys <- lapply(first + seq_len(n) - 1, function(i) c(material$spawn_key, i))
+  key <- material$spawn_key
+  ids <- first + seq_len(n) - 1
+  keys <- if (length(key)) lapply(ids, function(i) c(key, i)) else as.list(ids)
   family <- new_seed_family(entropy, keys)
-  children <- vector("list", n)
-  for (i in seq_len(n)) {
-    handle <- .Call(ffi_pcg64_new)
-    .Call(ffi_pcg64_seed_words, handle, entropy, keys[[i]])
-    children[[i]] <- new_pcg64_object(handle, family, i)
-  }
-  set_seed_material(g, entropy, material$spawn_key, first + n)
+  children <- spawn_pcg64_objects(entropy, key, first, n, family)
+  set_seed_material(g, entropy, key, first + n)
   children
 }
 

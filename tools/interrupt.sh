@@ -61,7 +61,35 @@ cases <- list(
     function() call("ffi_mt_seed_bytes", mt, bytes)
   }, chunk = 2^17, keeps_state = TRUE),
   ffi_pcg64_random = routine(function(n) function() call("ffi_pcg64_random", pcg, n)),
-  ffi_pcg64_integers = routine(function(n) function() call("ffi_pcg64_integers", pcg, 0L, 10L, n))
+  ffi_pcg64_integers = routine(function(n) function() call("ffi_pcg64_integers", pcg, 0L, 10L, n)),
+  ffi_pcg64_seed_words = routine(function(n) {
+    entropy <- rep(1, n)
+    function() call("ffi_pcg64_seed_words", pcg, entropy, double())
+  }),
+  ffi_mt_np_randint_one_value = routine(function(n) function() call("ffi_mt_np_randint", mt, 7L, 8L, n)),
+  ffi_mt_uniform = routine(function(n) function() call("ffi_mt_uniform", mt, n, -1, 1)),
+  ffi_mt_exponential = routine(function(n) function() call("ffi_mt_exponential", mt, n, 2)),
+  ffi_mt_randbelow_vector = routine(function(n) function() call("ffi_mt_randbelow_vector", mt, 1e6, n)),
+  # A full reordering takes the pool method, a population far beyond the
+  # sample the set method; both swap or probe at random in a large table.
+  ffi_mt_sample_int_pool = routine(function(n) function() call("ffi_mt_sample_int", mt, n, n),
+                                   chunk = 2^14),
+  ffi_mt_sample_int_set = routine(function(n) function() call("ffi_mt_sample_int", mt, 2^40, n),
+                                  chunk = 2^14, max_n = 2^24),
+  ffi_mt_sample_replace = routine(function(n) function() call("ffi_mt_sample_replace", mt, 1e6, n)),
+  ffi_mt_sample_weighted = routine(function(n) {
+    prob <- as.double(1:1000)
+    function() call("ffi_mt_sample_weighted", mt, prob, n)
+  }),
+  ffi_mt_randint_wide = routine(function(n) function() call("ffi_mt_randint_wide", mt, 0, 2^40, n)),
+  ffi_pcg64_uniform = routine(function(n) function() call("ffi_pcg64_uniform", pcg, n, -1, 1)),
+  ffi_pcg64_uint32 = routine(function(n) function() call("ffi_pcg64_uint32", pcg, n)),
+  ffi_pcg64_shuffle_perm = routine(function(n) function() call("ffi_pcg64_shuffle_perm", pcg, n),
+                                   chunk = 2^14),
+  ffi_pcg64_integers_wide = routine(function(n) function() call("ffi_pcg64_integers_wide", pcg, 0, 2^40, n)),
+  ffi_pcg64_integers_wide_narrow = routine(function(n) {
+    function() call("ffi_pcg64_integers_wide", pcg, 0, 1e9, n)
+  })
 )
 elapsed <- function(expr) system.time(expr)[["elapsed"]]
 

@@ -3,6 +3,7 @@
 #include "host/routines.h"
 #include "mt/mt_bounded.h"
 #include "mt/mt_core.h"
+#include "mt/mt_sample.h"
 
 SEXP ffi_mt_randbelow(SEXP ptr, SEXP n) {
   MtState* state = handle_mt(ptr);
@@ -33,14 +34,7 @@ SEXP ffi_mt_shuffle_perm(SEXP ptr, SEXP len) {
   int steps = length > 1 ? length - 1 : 0;
   for (int start = 0; start < steps; start = vemo_chunk_end(start, steps, swap_chunk)) {
     R_CheckUserInterrupt();
-    int end = vemo_chunk_end(start, steps, swap_chunk);
-    for (int s = start; s < end; ++s) {
-      int i = length - s;
-      uint32_t j = mt_below32(state, static_cast<uint32_t>(i));
-      int swap = perm[i - 1];
-      perm[i - 1] = perm[j];
-      perm[j] = swap;
-    }
+    mt_shuffle_run(state, perm, length, start, vemo_chunk_end(start, steps, swap_chunk));
   }
   UNPROTECT(1);
   return out;

@@ -21,7 +21,11 @@ SEXP ffi_mt_np_randint(SEXP ptr, SEXP low, SEXP high, SEXP size) {
   const uint32_t base = static_cast<uint32_t>(lo);
   const uint32_t range = static_cast<uint32_t>(hi) - base - 1u;
   if (range == 0) {
-    for (int i = 0; i < count; ++i) values[i] = lo;
+    for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
+      R_CheckUserInterrupt();
+      const int end = vemo_chunk_end(start, count);
+      for (int i = start; i < end; ++i) values[i] = lo;
+    }
     UNPROTECT(1);
     return out;
   }

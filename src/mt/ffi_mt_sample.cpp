@@ -42,14 +42,31 @@ SEXP positions(uint64_t n, int count, Fill fill) {
   return out;
 }
 
+// Both methods reach into a table at random, a likely cache miss per step
+// once it outgrows the cache: fewer steps go between two checks.
+constexpr int RANDOM_ACCESS_CHUNK = VEMO_CHUNK / 4;
+
+// Calls step(from, to) over [0, n) in chunks, checking for an interrupt
+// before each: for the set-up and copying around a sample, which touch
+// large fresh memory.
+template <class Step>
+void in_chunks(uint64_t n, Step step) {
+  for (uint64_t from = 0; from < n; from += VEMO_CHUNK) {
+    R_CheckUserInterrupt();
+    step(from, n - from > VEMO_CHUNK ? from + VEMO_CHUNK : n);
+  }
+}
+
 template <class Key, class T>
 void sample_set(MtState* state, uint64_t n, int k, T* out) {
   const uint64_t capacity = mt_sample_set_capacity(k);
   Key* slots = reinterpret_cast<Key*>(R_alloc(capacity, sizeof(Key)));
-  std::memset(slots, 0, capacity * sizeof(Key));
-  for (int start = 0; start < k; start = vemo_chunk_end(start, k)) {
+  in_chunks(capacity, [&](uint64_t from, uint64_t to) {
+    std::memset(slots + from, 0, (to - from) * sizeof(Key));
+  });
+  for (int start = 0; start < k; start = vemo_chunk_end(start, k, RANDOM_ACCESS_CHUNK)) {
     R_CheckUserInterrupt();
-    mt_sample_set_run(state, slots, capacity, n, out, start, vemo_chunk_end(start, k));
+    mt_sample_set_run(state, slots, capacity, n, out, start, vemo_chunk_end(start, k, RANDOM_ACCESS_CHUNK));
   }
 }
 
@@ -65,12 +82,16 @@ void sample_without(MtState* state, uint64_t n, int k, T* out) {
   }
   // A full reordering works in the result itself.
   T* items = n == static_cast<uint64_t>(k) ? out : reinterpret_cast<T*>(R_alloc(n, sizeof(T)));
-  mt_sample_pool_init(items, n);
-  for (int start = 0; start < k; start = vemo_chunk_end(start, k)) {
+  in_chunks(n, [&](uint64_t from, uint64_t to) { mt_sample_pool_init(items, n, from, to); });
+  for (int start = 0; start < k; start = vemo_chunk_end(start, k, RANDOM_ACCESS_CHUNK)) {
     R_CheckUserInterrupt();
-    mt_sample_pool_run(state, items, n, start, vemo_chunk_end(start, k));
+    mt_sample_pool_run(state, items, n, start, vemo_chunk_end(start, k, RANDOM_ACCESS_CHUNK));
   }
-  if (items != out) std::memcpy(out, items, static_cast<size_t>(k) * sizeof(T));
+  if (items != out) {
+    in_chunks(k, [&](uint64_t from, uint64_t to) {
+      std::memcpy(out + from, items + from, (to - from) * sizeof(T));
+    });
+  }
 }
 
 template <class T>

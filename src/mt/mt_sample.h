@@ -36,9 +36,10 @@ inline uint64_t mt_sample_below(MtState* state, uint64_t m) {
 // last live entry pool[n - i - 1] into its place. The pool is kept reversed
 // after the results (pool[j] lives at items[n - 1 - j]), so that step is one
 // swap of items[n - 1 - j] and items[i], and items[0..k) ends up the sample.
+// Fills items[from..to), so that a large pool can be set up in slices too.
 template <class T>
-void mt_sample_pool_init(T* items, uint64_t n) {
-  for (uint64_t p = 0; p < n; ++p) items[p] = static_cast<T>(n - p);
+void mt_sample_pool_init(T* items, uint64_t n, uint64_t from, uint64_t to) {
+  for (uint64_t p = from; p < to; ++p) items[p] = static_cast<T>(n - p);
 }
 
 // The draws below n - start - b for b = 0..count-1, as n - 1 - j: the
@@ -96,6 +97,30 @@ void mt_sample_pool_run(MtState* state, T* items, uint64_t n, int64_t from, int6
       const T value = items[taken[b]];
       items[taken[b]] = items[i];
       items[i] = value;
+    }
+  }
+}
+
+// Fisher-Yates from the top, steps [from, to) of at most length - 1: step s
+// swaps perm[i - 1], i = length - s, with perm[j] for a draw j below i. The
+// bounds are those of the pool method's steps, so its batched draws serve,
+// with the same prefetching ahead.
+inline void mt_shuffle_run(MtState* state, int32_t* perm, int32_t length, int64_t from, int64_t to) {
+  constexpr int batch = 512, ahead = 32;
+  const uint64_t n = static_cast<uint64_t>(length);
+  uint64_t taken[batch];  // n - 1 - j
+  for (int64_t start = from; start < to; start += batch) {
+    const int run = to - start < batch ? static_cast<int>(to - start) : batch;
+    mt_sample_pool_draws(state, n, start, run, taken);
+    for (int b = 0; b < run; ++b) {
+#if defined(__GNUC__) || defined(__clang__)
+      if (b + ahead < run) __builtin_prefetch(perm + (n - 1 - taken[b + ahead]), 1);
+#endif
+      const int64_t top = length - 1 - (start + b);
+      const uint64_t j = n - 1 - taken[b];
+      const int32_t swap = perm[top];
+      perm[top] = perm[j];
+      perm[j] = swap;
     }
   }
 }

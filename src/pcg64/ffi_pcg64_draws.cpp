@@ -45,11 +45,18 @@ SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len) {
   const int length = arg_count(len, "`len` must be non-negative.");
   SEXP out = PROTECT(Rf_allocVector(INTSXP, length));
   int* perm = INTEGER(out);
-  for (int i = 0; i < length; ++i) perm[i] = i + 1;
-  const int steps = length > 1 ? length - 1 : 0;
-  for (int start = 0; start < steps; start = vemo_chunk_end(start, steps)) {
+  // The first touch of a large fresh vector is slow: check while filling too.
+  for (int start = 0; start < length; start = vemo_chunk_end(start, length)) {
     R_CheckUserInterrupt();
-    const int end = vemo_chunk_end(start, steps);
+    const int end = vemo_chunk_end(start, length);
+    for (int i = start; i < end; ++i) perm[i] = i + 1;
+  }
+  // Each swap is a likely cache miss once the vector outgrows the cache.
+  const int swap_chunk = VEMO_CHUNK / 4;
+  const int steps = length > 1 ? length - 1 : 0;
+  for (int start = 0; start < steps; start = vemo_chunk_end(start, steps, swap_chunk)) {
+    R_CheckUserInterrupt();
+    const int end = vemo_chunk_end(start, steps, swap_chunk);
     for (int s = start; s < end; ++s) {
       const int i = length - 1 - s;
       const int j = static_cast<int>(pcg64_interval(state, static_cast<uint64_t>(i)));

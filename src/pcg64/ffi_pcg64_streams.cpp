@@ -14,6 +14,8 @@
 #include <sys/random.h>
 #endif
 
+#include "host/anchor.h"
+#include "host/args.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "pcg64/pcg64_advance.h"
@@ -26,11 +28,15 @@ namespace {
 // expanded.
 bool is_word_vector(SEXP x) {
   if (TYPEOF(x) != REALSXP || Rf_xlength(x) > INT_MAX) return false;
-  for (R_xlen_t i = 0, n = Rf_xlength(x); i < n; ++i) {
-    const double v = REAL_ELT(x, i);
-    // Written so that NaN fails.
-    if (!(v >= 0 && v <= 4294967295.0 && v == static_cast<double>(static_cast<uint32_t>(v)))) {
-      return false;
+  const int n = static_cast<int>(Rf_xlength(x));
+  for (int start = 0; start < n; start = vemo_chunk_end(start, n)) {
+    R_CheckUserInterrupt();
+    for (int i = start, end = vemo_chunk_end(start, n); i < end; ++i) {
+      const double v = REAL_ELT(x, i);
+      // Written so that NaN fails.
+      if (!(v >= 0 && v <= 4294967295.0 && v == static_cast<double>(static_cast<uint32_t>(v)))) {
+        return false;
+      }
     }
   }
   return true;
@@ -38,10 +44,30 @@ bool is_word_vector(SEXP x) {
 
 // Call only once is_word_vector(x) holds.
 uint32_t* words_of(SEXP x) {
-  const R_xlen_t n = Rf_xlength(x);
+  const int n = static_cast<int>(Rf_xlength(x));
   uint32_t* out = reinterpret_cast<uint32_t*>(R_alloc(n > 0 ? n : 1, sizeof(uint32_t)));
-  for (R_xlen_t i = 0; i < n; ++i) out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
+  for (int start = 0; start < n; start = vemo_chunk_end(start, n)) {
+    R_CheckUserInterrupt();
+    for (int i = start, end = vemo_chunk_end(start, n); i < end; ++i) {
+      out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
+    }
+  }
   return out;
+}
+
+// Seeds state from words, folding a long seed in in chunks; the state is
+// only written at the end, so an interrupt leaves it as it was.
+void seed_in_chunks(Pcg64State* state, const Pcg64SeedWords& words) {
+  Pcg64SeedPool pool;
+  pcg64_seed_pool_start(words, &pool);
+  const std::size_t length = words.length();
+  for (std::size_t from = 4; from < length; from += VEMO_CHUNK) {
+    R_CheckUserInterrupt();
+    pcg64_seed_pool_fold(words, &pool, from, length - from > VEMO_CHUNK ? from + VEMO_CHUNK : length);
+  }
+  uint64_t v[4];
+  pcg64_seed_pool_finish(pool, v);
+  pcg64_seed_from_v(state, v);
 }
 
 // Four words, least significant first, as a 128-bit number.
@@ -133,8 +159,55 @@ SEXP ffi_pcg64_seed_words(SEXP ptr, SEXP entropy, SEXP spawn_key) {
   }
   const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)),
                              words_of(spawn_key), static_cast<std::size_t>(Rf_xlength(spawn_key))};
-  pcg64_seed_words(state, words);
+  seed_in_chunks(state, words);
   return R_NilValue;
+}
+
+// n children at once, for spawning: child i (from 0) is seeded with the
+// entropy words and the spawn key followed by the word first + i. Each is a
+// copy of `prototype` (a generator object: handle, anchor, further fields)
+// given its own handle and anchor, and its 1-based position in the last
+// field. One call for all, since a call per child costs more than the child.
+SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prototype) {
+  if (!is_word_vector(entropy) || Rf_xlength(entropy) < 1) {
+    Rf_error("`entropy` must be a double vector of 1 to 2147483647 32-bit words.");
+  }
+  if (!is_word_vector(spawn_key) || Rf_xlength(spawn_key) == INT_MAX) {
+    Rf_error("`spawn_key` must be a double vector of at most 2147483646 32-bit words.");
+  }
+  const int count = arg_count(n, "`n` must be non-negative.");
+  const int64_t from = arg_whole(first, 0, 4294967296.0 - count, "`first` + `n` must not exceed 2^32.");
+  if (TYPEOF(prototype) != VECSXP || Rf_xlength(prototype) < 3) {
+    Rf_error("`prototype` must be a list of at least three elements.");
+  }
+  const std::size_t n_key = static_cast<std::size_t>(Rf_xlength(spawn_key));
+  uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(n_key + 1, sizeof(uint32_t)));
+  const uint32_t* parent_key = words_of(spawn_key);
+  for (std::size_t i = 0; i < n_key; ++i) key[i] = parent_key[i];
+  const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)), key,
+                             n_key + 1};
+  const R_xlen_t slot_field = Rf_xlength(prototype) - 1;
+  SEXP children = PROTECT(Rf_allocVector(VECSXP, count));
+  for (int start = 0; start < count; start = vemo_chunk_end(start, count, VEMO_CHUNK / 64)) {
+    R_CheckUserInterrupt();
+    const int end = vemo_chunk_end(start, count, VEMO_CHUNK / 64);
+    for (int i = start; i < end; ++i) {
+      SEXP handle = PROTECT(handle_new(HANDLE_PCG64));
+      Pcg64State* state = static_cast<Pcg64State*>(std::calloc(1, sizeof(Pcg64State)));
+      if (state == nullptr) Rf_error("Failed to allocate PCG64 state.");
+      R_SetExternalPtrAddr(handle, state);
+      key[n_key] = static_cast<uint32_t>(from + i);
+      pcg64_seed_words(state, words);
+      SEXP child = PROTECT(Rf_shallow_duplicate(prototype));
+      SET_VECTOR_ELT(child, 0, handle);
+      SET_VECTOR_ELT(child, 1, anchor_new(handle));
+      SET_VECTOR_ELT(child, slot_field, Rf_ScalarInteger(i + 1));
+      SET_VECTOR_ELT(children, i, child);
+      UNPROTECT(2);
+    }
+  }
+  UNPROTECT(1);
+  return children;
 }
 
 SEXP ffi_pcg64_advance(SEXP ptr, SEXP delta) {

@@ -5,8 +5,12 @@
 
 #include "pcg64/pcg64_core.h"
 
+using vemo::Pcg64SeedPool;
 using vemo::Pcg64SeedWords;
 using vemo::pcg64_seed_from_v;
+using vemo::pcg64_seed_pool_finish;
+using vemo::pcg64_seed_pool_fold;
+using vemo::pcg64_seed_pool_start;
 using vemo::pcg64_seed_words;
 using vemo::pcg64_seed_words_expand;
 

@@ -1,8 +1,11 @@
-// Sampling and range pieces that R cannot reach or rarely hits: the weighted
-// guide table at exact ties and neighbouring doubles, PCG64 interval draws
-// beyond 32 bits, and Lemire's 64-bit method on both 128-bit paths.
+// Sampling and range pieces that R cannot reach or rarely hits: the batched
+// shuffle across slices, the weighted guide table at exact ties and
+// neighbouring doubles, PCG64 interval draws beyond 32 bits, and Lemire's
+// 64-bit method on both 128-bit paths.
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "check.h"
@@ -83,7 +86,27 @@ static void lemire64_known_answers() {
   CHECK(all, "Lemire 64: width 2^32 + 1");
 }
 
+// The batched shuffle against the rule one draw at a time, over lengths that
+// cross batch, block and bit-length boundaries, run in uneven slices.
+static void shuffle_matches_plain_rule() {
+  bool all = true;
+  for (int32_t length : {2, 3, 513, 1000, 4097, 70000}) {
+    MtState plain{}, batched{};
+    mt_seed_scalar(&plain, 5489u + static_cast<uint32_t>(length));
+    batched = plain;
+    std::vector<int32_t> want(length), got(length);
+    for (int32_t p = 0; p < length; ++p) want[p] = got[p] = p + 1;
+    for (int32_t i = length; i >= 2; --i) std::swap(want[i - 1], want[mt_below32(&plain, i)]);
+    for (int64_t from = 0, slice = 1; from < length - 1; from += slice, slice = slice * 3 + 7) {
+      mt_shuffle_run(&batched, got.data(), length, from, std::min<int64_t>(from + slice, length - 1));
+    }
+    all = all && got == want && mt_next32(&plain) == mt_next32(&batched);
+  }
+  CHECK(all, "shuffle: batched draws give the plain rule's permutation and leave the same state");
+}
+
 int main() {
+  shuffle_matches_plain_rule();
   weighted_guide_is_exact();
   pcg64_interval_beyond_32_bits();
   lemire64_known_answers();

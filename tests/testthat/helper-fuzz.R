@@ -53,6 +53,18 @@ returns_state <- function(value, args) {
     is.double(value[[4L]]) && length(value[[4L]]) == 1L
 }
 
+# A list of `count_arg` copies of the prototype, each with its own handle and
+# anchor, and its position last.
+returns_spawned <- function(count_arg) {
+  function(value, args) {
+    is.list(value) && identical(length(value), coerced_count(args[[count_arg]])) &&
+      all(vapply(seq_along(value), function(i) {
+        child <- value[[i]]
+        typeof(child[[1L]]) == "externalptr" && returns_anchor(child[[2L]]) &&
+          identical(child[[length(child)]], i)
+      }, logical(1)))
+  }
+}
 returns_anchor <- function(value, args) is.integer(value) && length(value) == 0L
 returns_pcg64_state <- function(value, args) {
   is_words <- function(x) is.double(x) && length(x) == 4L && all(x >= 0 & x < 2^32 & x == trunc(x))
@@ -171,6 +183,10 @@ routine_table <- list(
   )),
   ffi_pcg64_integers_wide = list(kind = "pcg64", returns = returns_doubles(3L), valid = list(
     list(0, 2^40, 5L), list(0, 2^32, 3L), list(-5, 3e9, 4L), list(-2^53, 2^53, 3L)
+  )),
+  # Takes no handle: it makes new ones.
+  ffi_pcg64_spawn = list(kind = "none", returns = returns_spawned(4L), valid = list(
+    list(c(1, 2), c(7, 9), 5, 3L, list(handle = NULL, anchor = NULL, slot = 0L))
   ))
 )
 

@@ -205,8 +205,9 @@ test_that("fuzzed calls return their documented type or fail cleanly, leaving th
       entry <- routine_table[[routine$name]]
       if (is.null(entry)) next
       if (entry$kind == "none") {
-        res <- call_routine(routine$symbol, list())
-        expect_true(res$ok && entry$returns(res$value, list()), label = routine$name)
+        args <- entry$valid[[1L]]
+        res <- call_routine(routine$symbol, args)
+        expect_true(res$ok && entry$returns(res$value, args), label = routine$name)
         next
       }
       problems <- fuzz_routine(routine, entry, pool, n_random)

@@ -192,34 +192,66 @@ struct Pcg64SeedWords {
   }
 };
 
-// The first stages of seeding, exposed so they can be checked on their own:
-// the entropy pool after mixing and the four 64-bit words built from it
-// (v[0], v[1] make the starting state, v[2], v[3] the stream).
-inline void pcg64_seed_words_expand(const Pcg64SeedWords& words, uint32_t pool[4], uint64_t v[4]) {
+// The entropy pool while words are folded in, and its running multiplier.
+struct Pcg64SeedPool {
+  uint32_t pool[4];
+  uint32_t hc;
+};
+
+// Hashes the first four words (zeros where there are fewer) and mixes them
+// into each other.
+inline void pcg64_seed_pool_start(const Pcg64SeedWords& words, Pcg64SeedPool* p) {
   using detail::pcg64_pool_hash;
   using detail::pcg64_pool_mix;
   const size_t length = words.length();
-  uint32_t hc = detail::PCG64_HASH_INIT_A;
-  for (size_t i = 0; i < 4; ++i) pool[i] = pcg64_pool_hash(i < length ? words.at(i) : 0u, &hc);
+  p->hc = detail::PCG64_HASH_INIT_A;
+  for (size_t i = 0; i < 4; ++i) {
+    p->pool[i] = pcg64_pool_hash(i < length ? words.at(i) : 0u, &p->hc);
+  }
   for (int src = 0; src < 4; ++src) {
     for (int dst = 0; dst < 4; ++dst) {
-      if (src != dst) pool[dst] = pcg64_pool_mix(pool[dst], pcg64_pool_hash(pool[src], &hc));
+      if (src == dst) continue;
+      p->pool[dst] = pcg64_pool_mix(p->pool[dst], pcg64_pool_hash(p->pool[src], &p->hc));
     }
   }
-  for (size_t src = 4; src < length; ++src) {
-    const uint32_t word = words.at(src);
-    for (int dst = 0; dst < 4; ++dst) pool[dst] = pcg64_pool_mix(pool[dst], pcg64_pool_hash(word, &hc));
-  }
+}
 
+// Folds words [from, to) into all four, for from >= 4, in order: a long seed
+// can be taken in slices (a caller may check for interrupts between them).
+inline void pcg64_seed_pool_fold(const Pcg64SeedWords& words, Pcg64SeedPool* p, size_t from,
+                                 size_t to) {
+  using detail::pcg64_pool_hash;
+  using detail::pcg64_pool_mix;
+  for (size_t src = from; src < to; ++src) {
+    const uint32_t word = words.at(src);
+    for (int dst = 0; dst < 4; ++dst) {
+      p->pool[dst] = pcg64_pool_mix(p->pool[dst], pcg64_pool_hash(word, &p->hc));
+    }
+  }
+}
+
+// The four 64-bit words built from the mixed pool (v[0], v[1] make the
+// starting state, v[2], v[3] the stream).
+inline void pcg64_seed_pool_finish(const Pcg64SeedPool& p, uint64_t v[4]) {
   uint32_t hb = detail::PCG64_HASH_INIT_B;
   uint32_t w[8];
   for (int i = 0; i < 8; ++i) {
-    uint32_t x = pool[i % 4] ^ hb;
+    uint32_t x = p.pool[i % 4] ^ hb;
     hb *= detail::PCG64_HASH_MULT_B;
     x *= hb;
     w[i] = x ^ (x >> detail::PCG64_XSHIFT);
   }
   for (int k = 0; k < 4; ++k) v[k] = w[2 * k] | (static_cast<uint64_t>(w[2 * k + 1]) << 32);
+}
+
+// The first stages of seeding, exposed so they can be checked on their own:
+// the entropy pool after mixing and the four 64-bit words built from it.
+inline void pcg64_seed_words_expand(const Pcg64SeedWords& words, uint32_t pool[4], uint64_t v[4]) {
+  Pcg64SeedPool p;
+  pcg64_seed_pool_start(words, &p);
+  pcg64_seed_pool_fold(words, &p, 4, words.length());
+  pcg64_seed_pool_finish(p, v);
+  for (int i = 0; i < 4; ++i) pool[i] = p.pool[i];
 }
 
 // One 32-bit seed: the one-word entropy pool without a key.
