@@ -6,8 +6,8 @@
 // step is a linear map T over GF(2); with p(x) its characteristic
 // polynomial, T^N equals g(T) for g(x) = x^N mod p(x), and g(T) applied to a
 // state costs one Horner pass of single steps and xors, however large N is:
-// a few milliseconds. Computing g for a new distance N costs about as much
-// per bit of N (mt_jump_poly); the 2^128 jump ships its g ready-made.
+// about 5 ms. Computing g for a new distance (mt_jump_poly) takes about
+// three times that for a 128-bit N; the 2^128 jump ships its g ready-made.
 //
 //   vemo::mt19937 mt;
 //   mt.jump();                        // as mt_jump(g) in R
