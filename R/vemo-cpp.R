@@ -20,6 +20,12 @@
 #'   `gauss(mu, sigma)`, `randn(mean, sd)` (the polar method; both normals
 #'   share the record's one cache) and `shuffle(first, last)` (as
 #'   [mt_shuffle()]).
+#' * `<vemo/mt19937_jump.h>`: the MT19937 jump ahead, as [mt_jump()]:
+#'   `jump(count)` moves an engine `count` times 2^128 outputs ahead, and
+#'   `jump_by(poly, n, n_words)` any number of outputs `n`, with the jump
+#'   polynomial `poly` made once by `vemo::mt_jump_poly(n, n_words, &poly)`
+#'   (a few jumps' time for a 128-bit `n`, some 15 ms). Both drop the
+#'   cached normal. Its tables are large, so include it only where you jump.
 #' * `<vemo/pcg64.h>`: `vemo::Pcg64State`, its free functions and the engine
 #'   class `vemo::pcg64` (seeded with 42 unless given a seed): `seed(s)`,
 #'   `seed_words(entropy, n, key, n_key)` (a seed's and a spawn key's 32-bit

@@ -26,6 +26,12 @@ bytes) and \code{seed_uint32()}. Draws, named as the R functions: \code{random()
 \code{gauss(mu, sigma)}, \code{randn(mean, sd)} (the polar method; both normals
 share the record's one cache) and \code{shuffle(first, last)} (as
 \code{\link[=mt_shuffle]{mt_shuffle()}}).
+\item \verb{<vemo/mt19937_jump.h>}: the MT19937 jump ahead, as \code{\link[=mt_jump]{mt_jump()}}:
+\code{jump(count)} moves an engine \code{count} times 2^128 outputs ahead, and
+\code{jump_by(poly, n, n_words)} any number of outputs \code{n}, with the jump
+polynomial \code{poly} made once by \verb{vemo::mt_jump_poly(n, n_words, &poly)}
+(a few jumps' time for a 128-bit \code{n}, some 15 ms). Both drop the
+cached normal. Its tables are large, so include it only where you jump.
 \item \verb{<vemo/pcg64.h>}: \code{vemo::Pcg64State}, its free functions and the engine
 class \code{vemo::pcg64} (seeded with 42 unless given a seed): \code{seed(s)},
 \code{seed_words(entropy, n, key, n_key)} (a seed's and a spawn key's 32-bit

@@ -102,9 +102,34 @@ static void large_jumps_compose() {
   }
 }
 
+// The engine classes' methods, owning and referring: jump_by with the
+// polynomial for n equals n draws, and jump(k) equals k jumps of 2^128.
+static void engine_methods() {
+  const uint64_t n = 1000;
+  vemo::MtPoly g{};
+  vemo::mt_jump_poly(&n, 1, &g);
+  vemo::mt19937 jumped, drawn;
+  jumped.seed_words({5, 6});
+  drawn.seed_words({5, 6});
+  jumped.randn();  // leaves a cached normal
+  drawn.randn();
+  jumped.jump_by(g, &n, 1);
+  for (uint64_t k = 0; k < n; ++k) drawn();
+  CHECK(jumped.state().has_cached_normal == 0, "jump_by drops the cached normal");
+  CHECK(jumped.random() == drawn.random() && jumped() == drawn(),
+        "jump_by continues where the draws leave off");
+
+  MtState record = state_at(17, 4u), by_hand = record;
+  vemo::mt19937_ref(&record).jump(2);
+  mt_jump_2_128(&by_hand);
+  mt_jump_2_128(&by_hand);
+  CHECK(same_state(record, by_hand), "jump(2) on a referring engine jumps its record twice");
+}
+
 int main() {
   charpoly_known_answers();
   small_jumps();
   large_jumps_compose();
+  engine_methods();
   return check_report();
 }

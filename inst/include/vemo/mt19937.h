@@ -13,6 +13,8 @@
 //    words, so std::shuffle and the <random> distributions accept them (their
 //    streams are then the standard library's, not vemo's).
 //
+// The jump ahead is in vemo/mt19937_jump.h.
+//
 // C++11 or later; no R headers, no exceptions, no allocation, no global
 // state. Nothing is checked at run time: each function states what it
 // expects of its arguments.
@@ -537,6 +539,8 @@ inline int32_t mt_randint(MtState* state, int32_t low, int32_t high) {
 // Engine classes. mt19937_draws holds the methods; Derived supplies
 // record(), a pointer to the MtState to draw from.
 
+struct MtPoly;
+
 template <class Derived>
 class mt19937_draws {
  public:
@@ -577,6 +581,13 @@ class mt19937_draws {
   void shuffle(RandomIt first, RandomIt last) {
     mt_shuffle(rec(), first, last);
   }
+
+  // Jumps ahead, as mt_jump() in R: count times 2^128 outputs. And a jump
+  // of any n outputs, given g = mt_jump_poly(n) (see mt_jump_ahead). Both
+  // discard the cached normal. Defined in vemo/mt19937_jump.h (vemo.h
+  // includes it).
+  void jump(uint32_t count = 1);
+  void jump_by(const MtPoly& g, const uint64_t* n, int n_words);
 
   // The record itself: read or write it to save and restore the state.
   MtState& state() { return *rec(); }

@@ -7,6 +7,7 @@
 //   double u = mt.random();           // as mt_random(g)
 //   vemo::pcg64 pcg(7);               // as pcg64(seed = 7)
 //   int32_t k = pcg.integers(0, 10);  // as pcg64_integers(g, 0, 10)
+//   mt.jump();                        // as mt_jump(g): 2^128 outputs ahead
 //
 // Drawing from generator objects created in R needs R's headers and is in
 // vemo/r_api.h, which is not included here.
@@ -15,6 +16,7 @@
 
 #include "common.h"
 #include "mt19937.h"
+#include "mt19937_jump.h"
 #include "pcg64.h"
 #include "sha512.h"
 

@@ -46,6 +46,8 @@ double mt_draw(Engine& g, Op op, double a, double b) {
     case OP_RANDN: return g.randn(a, b);
     case OP_UNIFORM: return g.uniform(a, b);
     case OP_EXPONENTIAL: return g.exponential(a);
+    // Returns 0: a small count of 2^128 jumps, as the R side passes it.
+    case OP_JUMP: g.jump(static_cast<uint32_t>(a)); return 0;
     default: return NA_REAL;
   }
 }

@@ -27,7 +27,11 @@ r_mt_draw <- function(g, op, a, b) {
     gauss = mt_gauss(g, a, b),
     randn = mt_randn(g, 1, a, b),
     uniform = mt_uniform(g, 1, a, b),
-    exponential = mt_exponential(g, 1, a)
+    exponential = mt_exponential(g, 1, a),
+    jump = {
+      mt_jump(g, a)
+      0
+    }
   )
 }
 
@@ -54,6 +58,18 @@ r_pcg64_draw <- function(g, op, a, b) {
       pcg64_jump(g, a)
       0
     }
+  )
+}
+
+# Jumps of 2^128 outputs between draws, from the position `skip` whole
+# outputs leave (inside the block, at its last word, at its end), with a
+# cached normal dropped by one jump and a jump by zero.
+mt_jump_program <- function(skip) {
+  data.frame(
+    op = c(rep("uint32", skip), "jump", "random", "randn", "jump", "gauss", "jump", "uint32",
+           "jump", "randbelow", "randn"),
+    a = c(rep(0, skip), 1, 0, 0, 2, 0, 0, 0, 1, 1000, 0),
+    b = c(rep(0, skip), 0, 0, 1, 0, 1, 0, 0, 0, 0, 1)
   )
 }
 

@@ -28,6 +28,23 @@ test_that("draws through an R generator interleave with R's draws as one stream"
   }
 })
 
+test_that("jumps from C++ land where mt_jump() does, on its own engine and on an R generator", {
+  for (skip in c(0, 1, 311, 623, 624)) {
+    steps <- mt_jump_program(skip)
+    expected <- run_in_r(mt19937(42), steps, r_mt_draw)
+    got <- consumer_mt_program(NULL, steps$op, steps$a, steps$b, "words", 42)
+    expect_identical(got, expected, label = sprintf("own engine, %d outputs in", skip))
+    # The same record drawn and jumped from C++ and from R by turns.
+    g <- mt19937(42)
+    got <- vapply(seq_len(nrow(steps)), function(i) {
+      step <- steps[i, ]
+      if (i %% 2) consumer_mt_program(g, step$op, step$a, step$b) else run_in_r(g, step, r_mt_draw)
+    }, 0)
+    expect_identical(got, expected,
+                     label = sprintf("R generator, %d outputs in", skip))
+  }
+})
+
 test_that("the engine's shuffle is mt_permutation() and mt_shuffle()", {
   for (n in c(0, 1, 2, 10, 1000)) {
     own <- consumer_mt_shuffle(NULL, n, "words", 42)
