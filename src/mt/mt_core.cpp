@@ -64,23 +64,6 @@ void mt_fill_word_doubles(MtState* state, double* out, int64_t count) {
   }
 }
 
-// Each double is (a * 2^26 + b) * 2^-53 with a < 2^27 and b < 2^26, as in
-// mt_next_double. In double arithmetic every step there is exact: a * 2^26 is
-// below 2^53, the sum is an integer below 2^53, and scaling by a power of two
-// loses nothing. So the integer (a << 26) | b, which is that sum, converted
-// once and scaled, has identical bits, and no contraction can change it.
 void mt_fill_doubles(MtState* state, double* out, int64_t count) {
-  uint32_t words[MT_N];
-  constexpr int pairs = MT_N / 2;
-  for (int64_t done = 0; done < count;) {
-    const int run = count - done < pairs ? static_cast<int>(count - done) : pairs;
-    mt_fill_words(state, words, 2 * run);
-    for (int i = 0; i < run; ++i) {
-      const uint64_t a = words[2 * i] >> 5;
-      const uint64_t b = words[2 * i + 1] >> 6;
-      out[done + i] = static_cast<double>(static_cast<int64_t>((a << 26) | b)) *
-                      (1.0 / 9007199254740992.0);
-    }
-    done += run;
-  }
+  mt_fill_from_uniforms(state, out, count, [](double u) { return u; });
 }

@@ -41,6 +41,29 @@ void mt_fill_words(MtState* state, uint32_t* out, int64_t count);
 void mt_fill_word_doubles(MtState* state, double* out, int64_t count);
 void mt_fill_doubles(MtState* state, double* out, int64_t count);
 
+// out[i] = f(u_i) for the uniforms u_i that mt_fill_doubles gives, in one
+// pass. Each u is (a * 2^26 + b) * 2^-53 with a < 2^27 and b < 2^26, as in
+// mt_next_double. In double arithmetic every step there is exact: a * 2^26 is
+// below 2^53, the sum is an integer below 2^53, and scaling by a power of two
+// loses nothing. So the integer (a << 26) | b, which is that sum, converted
+// once and scaled, has identical bits, and no contraction can change it.
+template <class F>
+void mt_fill_from_uniforms(MtState* state, double* out, int64_t count, F f) {
+  uint32_t words[MT_N];
+  constexpr int pairs = MT_N / 2;
+  for (int64_t done = 0; done < count;) {
+    const int run = count - done < pairs ? static_cast<int>(count - done) : pairs;
+    mt_fill_words(state, words, 2 * run);
+    for (int i = 0; i < run; ++i) {
+      const uint64_t a = words[2 * i] >> 5;
+      const uint64_t b = words[2 * i + 1] >> 6;
+      out[done + i] = f(static_cast<double>(static_cast<int64_t>((a << 26) | b)) *
+                        (1.0 / 9007199254740992.0));
+    }
+    done += run;
+  }
+}
+
 // For draws that use an unknown number of outputs (rejection loops): tempers
 // the outputs left in the block into out (regenerating the block first if it
 // is used up) without taking them, and returns how many there are, 1 to 624.
