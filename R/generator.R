@@ -81,3 +81,30 @@ print.vemo_generator <- function(x, ...) {
   cat(format(x, ...), "\n", sep = "")
   invisible(x)
 }
+
+# Called from native code when a routine is handed something other than a
+# live generator of its kind, or a count that is not one. When a vemo function
+# made the .Call, raises the error the R checks would, naming that function's
+# call (one frame up); for a bare .Call it returns, and the routine raises
+# its own error.
+called_from_vemo <- function(frame) {
+  frame > 0L && identical(environment(sys.function(frame)), topenv())
+}
+
+generator_error <- function(g, class) {
+  frame <- sys.nframe() - 1L
+  if (!called_from_vemo(frame)) return(invisible())
+  call <- sys.call(frame)
+  constructor <- if (class == "vemo_mt19937") "mt19937" else "pcg64"
+  if (missing(g)) abort_missing("g", call)
+  check_generator(g, class, constructor, call = call)
+  # A list that passes the R checks but not the native ones was edited by hand.
+  abort_arg("g", sprintf("a generator created by `%s()`", constructor),
+            "an object whose fields were modified", call)
+}
+
+count_error <- function(n, arg) {
+  frame <- sys.nframe() - 1L
+  if (!called_from_vemo(frame)) return(invisible())
+  check_count(n, arg, call = sys.call(frame))
+}

@@ -50,14 +50,8 @@ check_mt <- function(g, call = sys.call(-1L)) {
 #' g <- mt19937()
 #' mt_random(g, 3)
 mt_random <- function(g, n = 1L) {
-  # The usual case settled inline: a call to check_mt() costs a fifth of a
-  # single draw. The default count needs no check.
-  handle <- if (!missing(g) && inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) {
-    .subset2(g, 1L)
-  } else {
-    check_mt(g)
-  }
-  .Call(ffi_mt_random, handle, if (missing(n)) 1L else check_count(n))
+  if (missing(g)) abort_missing("g", sys.call())
+  .Call(ffi_mt_random, g, n)
 }
 
 #' Raw 32-bit words from an MT19937 generator

@@ -1,6 +1,8 @@
 // MT19937 handle creation and the plain uniform draws.
 #include <cstdlib>
 
+#include "host/fill.h"
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "mt/mt_core.h"
@@ -15,19 +17,14 @@ SEXP ffi_mt_new() {
   return ptr;
 }
 
-SEXP ffi_mt_random(SEXP ptr, SEXP n) {
-  MtState* state = handle_mt(ptr);
-  int count = Rf_asInteger(n);
+SEXP ffi_mt_random(SEXP g, SEXP n) {
+  MtState* state = generator_mt(g);
+  // A bare handle keeps the routine's first contract: R's integer coercion.
+  int count = TYPEOF(g) == EXTPTRSXP ? Rf_asInteger(n) : generator_count(n, "n");
   if (count < 0) Rf_error("`n` must be non-negative.");  // NA_INTEGER is negative too
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* values = REAL(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    int end = vemo_chunk_end(start, count);
+  return fill_vector<double>(count, [state](double* values, int start, int end) {
     mt_fill_doubles(state, values + start, end - start);
-  }
-  UNPROTECT(1);
-  return out;
+  });
 }
 
 SEXP ffi_mt_uint32(SEXP ptr) {
