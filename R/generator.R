@@ -84,16 +84,21 @@ print.vemo_generator <- function(x, ...) {
 
 # Called from native code when a routine is handed something other than a
 # live generator of its kind, or a count that is not one. When a vemo function
-# made the .Call, raises the error the R checks would, naming that function's
-# call (one frame up); for a bare .Call it returns, and the routine raises
-# its own error.
-called_from_vemo <- function(frame) {
-  frame > 0L && identical(environment(sys.function(frame)), topenv())
+# made the .Call, raises the error the R checks would, naming the call the
+# user made (the outermost of the vemo functions on the way, since a helper
+# such as sample_positions() may make the .Call); for a bare .Call it
+# returns, and the routine raises its own error.
+user_frame <- function() {
+  frame <- sys.nframe() - 2L  # the caller of the function calling this
+  is_vemo <- function(k) k > 0L && identical(environment(sys.function(k)), topenv())
+  if (!is_vemo(frame)) return(0L)
+  while (is_vemo(frame - 1L)) frame <- frame - 1L
+  frame
 }
 
 generator_error <- function(g, class) {
-  frame <- sys.nframe() - 1L
-  if (!called_from_vemo(frame)) return(invisible())
+  frame <- user_frame()
+  if (frame == 0L) return(invisible())
   call <- sys.call(frame)
   constructor <- if (class == "vemo_mt19937") "mt19937" else "pcg64"
   if (missing(g)) abort_missing("g", call)
@@ -104,7 +109,7 @@ generator_error <- function(g, class) {
 }
 
 count_error <- function(n, arg) {
-  frame <- sys.nframe() - 1L
-  if (!called_from_vemo(frame)) return(invisible())
+  frame <- user_frame()
+  if (frame == 0L) return(invisible())
   check_count(n, arg, call = sys.call(frame))
 }

@@ -26,14 +26,14 @@
 #' mt_randbelow(g, 2^40)
 #' mt_randbelow(g, 6, size = 10)
 mt_randbelow <- function(g, n, size = 1L) {
-  handle <- check_mt(g)
+  if (missing(g)) abort_missing("g", sys.call())
   # The usual case settled inline: a closure call costs about as much as the draw.
   if (missing(n) || !(is.double(n) && !is.object(n) && length(n) == 1L && !is.na(n) &&
                         n == trunc(n) && n >= 1 && n <= 9007199254740992)) {
     check_whole(n, "n", 1, 2^53)
   }
-  if (missing(size)) return(.Call(ffi_mt_randbelow, handle, n))
-  .Call(ffi_mt_randbelow_vector, handle, n, check_count(size, "size"))
+  if (missing(size)) return(.Call(ffi_mt_randbelow, g, n))
+  .Call(ffi_mt_randbelow_vector, g, n, size)
 }
 
 #' Random permutations and shuffles from an MT19937 generator
@@ -61,19 +61,27 @@ mt_randbelow <- function(g, n, size = 1L) {
 #' mt_shuffle(g, c(a = 1, b = 2, c = 3))
 #' mt_shuffle(g, letters[1:5])
 mt_permutation <- function(g, n) {
-  .Call(ffi_mt_shuffle_perm, check_mt(g), check_count(n))
+  if (missing(g)) abort_missing("g", sys.call())
+  if (missing(n)) abort_missing("n", sys.call())
+  .Call(ffi_mt_shuffle_perm, g, n)
 }
 
 #' @rdname mt_permutation
 #' @export
 mt_shuffle <- function(g, x) {
-  handle <- check_mt(g)
-  if (missing(x)) abort_missing("x", sys.call())
-  if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
+  if (missing(g)) abort_missing("g", sys.call())
+  n <- shuffle_length(x)
+  x[.Call(ffi_mt_shuffle_perm, g, n)]
+}
+
+# The length of a vector or list to shuffle, refusing anything else.
+shuffle_length <- function(x, call = sys.call(-1L)) {
+  if (missing(x)) abort_missing("x", call)
+  if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, call)
   if (length(x) > .Machine$integer.max) {
-    abort_arg("x", "a vector of at most 2147483647 elements", x, sys.call())
+    abort_arg("x", "a vector of at most 2147483647 elements", x, call)
   }
-  x[.Call(ffi_mt_shuffle_perm, handle, length(x))]
+  length(x)
 }
 
 #' Normal deviates from an MT19937 generator
@@ -103,7 +111,7 @@ mt_shuffle <- function(g, x) {
 #' mt_randn(g, 5)
 #' mt_randn(g, 3, mean = 100, sd = 15)
 mt_gauss <- function(g, mu = 0, sigma = 1) {
-  handle <- check_mt(g)
+  if (missing(g)) abort_missing("g", sys.call())
   # Defaults need no check, and the usual case is settled inline.
   if (!missing(mu) && !(is.double(mu) && !is.object(mu) && length(mu) == 1L && is.finite(mu))) {
     check_finite(mu, "mu")
@@ -112,7 +120,7 @@ mt_gauss <- function(g, mu = 0, sigma = 1) {
                              is.finite(sigma) && sigma >= 0)) {
     check_sd(sigma, "sigma")
   }
-  .Call(ffi_mt_gauss, handle, mu, sigma)
+  .Call(ffi_mt_gauss, g, mu, sigma)
 }
 
 #' @rdname mt_gauss
@@ -157,12 +165,10 @@ mt_randn <- function(g, n = 1L, mean = 0, sd = 1) {
 #' mt_randint(g, -3, 3)
 #' mt_randint(g, 0, 2^40, size = 3)
 mt_randint <- function(g, low, high, size = 1L) {
-  handle <- check_mt(g)
-  narrow <- check_range(low, high)
-  if (!missing(size)) check_count(size, "size")
-  if (narrow) {
-    .Call(ffi_mt_np_randint, handle, low, high, size)
+  if (missing(g)) abort_missing("g", sys.call())
+  if (check_range(low, high)) {
+    .Call(ffi_mt_np_randint, g, low, high, size)
   } else {
-    .Call(ffi_mt_randint_wide, handle, low, high, size)
+    .Call(ffi_mt_randint_wide, g, low, high, size)
   }
 }

@@ -89,20 +89,22 @@ mt_exponential <- function(g, n = 1L, rate = 1) {
 #' mt_sample(g, letters, 4)
 #' mt_sample(g, 10)
 mt_sample_int <- function(g, n, size = n, replace = FALSE, prob = NULL) {
-  handle <- check_mt(g)
-  sample_positions(handle, n, size, replace, prob, sys.call())
+  if (missing(g)) abort_missing("g", sys.call())
+  sample_positions(g, n, size, replace, prob, sys.call())
 }
 
 #' @rdname mt_sample_int
 #' @export
 mt_sample <- function(g, x, size = length(x), replace = FALSE, prob = NULL) {
-  handle <- check_mt(g)
+  if (missing(g)) abort_missing("g", sys.call())
   if (missing(x)) abort_missing("x", sys.call())
   if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
-  x[sample_positions(handle, length(x), size, replace, prob, sys.call())]
+  x[sample_positions(g, length(x), size, replace, prob, sys.call())]
 }
 
-sample_positions <- function(handle, n, size, replace, prob, call) {
+# Checks the arguments, then draws from the generator object g, which the
+# routines check themselves.
+sample_positions <- function(g, n, size, replace, prob, call) {
   check_whole(n, "n", 0, 2^53, call = call)
   check_count(size, "size", call = call)
   check_flag(replace, "replace", call = call)
@@ -111,14 +113,14 @@ sample_positions <- function(handle, n, size, replace, prob, call) {
       abort_argument(paste("Weighted sampling without replacement is not supported yet;",
                            "`prob` needs `replace = TRUE`."), call)
     }
-    return(.Call(ffi_mt_sample_weighted, handle, check_prob(prob, n, call = call), size))
+    return(.Call(ffi_mt_sample_weighted, g, check_prob(prob, n, call = call), size))
   }
   if (replace) {
     if (n == 0 && size > 0) abort_arg("n", "at least 1 to draw with replacement", n, call)
-    return(.Call(ffi_mt_sample_replace, handle, n, size))
+    return(.Call(ffi_mt_sample_replace, g, n, size))
   }
   if (size > n) {
     abort_arg("size", sprintf("at most `n` (%s) without replacement", describe(n)), size, call)
   }
-  .Call(ffi_mt_sample_int, handle, n, size)
+  .Call(ffi_mt_sample_int, g, n, size)
 }

@@ -26,12 +26,9 @@ mt19937 <- function(seed = NULL) {
   g
 }
 
-# Runs on every draw, so the usual case is settled here: one more closure
-# call would cost more than the scalar draw itself.
+# The handle of a live MT19937 generator, for the functions that pass it on
+# (draws hand the object itself to their routine, which checks it).
 check_mt <- function(g, call = sys.call(-1L)) {
-  if (!missing(g) && inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) {
-    return(.subset2(g, 1L))
-  }
   if (missing(g)) abort_missing("g", call)
   check_generator(g, "vemo_mt19937", "mt19937", call = call)
 }
@@ -56,24 +53,23 @@ mt_random <- function(g, n = 1L) {
 
 #' Raw 32-bit words from an MT19937 generator
 #'
-#' `mt_uint32()` returns the next tempered 32-bit output as a double holding
-#' its exact unsigned value.
+#' `mt_uint32()` returns the next `n` tempered 32-bit outputs, each as a
+#' double holding its exact unsigned value.
 #'
 #' @inheritParams mt_random
-#' @return A double scalar from 0 to 4294967295.
+#' @param n Number of words, a whole number from 0.
+#' @return A double vector of length `n` holding whole numbers from 0 to
+#'   4294967295.
 #' @family MT19937 generator
 #' @export
 #' @examples
 #' g <- mt19937()
 #' mt_uint32(g)
-mt_uint32 <- function(g) {
-  # Settled inline, as in mt_random().
-  handle <- if (!missing(g) && inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) {
-    .subset2(g, 1L)
-  } else {
-    check_mt(g)
-  }
-  .Call(ffi_mt_uint32, handle)
+#' mt_uint32(g, 3)
+mt_uint32 <- function(g, n = 1L) {
+  if (missing(g)) abort_missing("g", sys.call())
+  if (missing(n)) return(.Call(ffi_mt_uint32, g))
+  .Call(ffi_mt_uint32_vector, g, n)
 }
 
 #' Random k-bit integers from an MT19937 generator
@@ -96,13 +92,15 @@ mt_uint32 <- function(g) {
 #' mt_getrandbits_words(g, 70)
 #' mt_getrandbits(g, 40)
 mt_getrandbits_words <- function(g, bits) {
-  .Call(ffi_mt_getrandbits_words, check_mt(g), check_count(bits, "bits"))
+  if (missing(g)) abort_missing("g", sys.call())
+  if (missing(bits)) abort_missing("bits", sys.call())
+  .Call(ffi_mt_getrandbits_words, g, bits)
 }
 
 #' @rdname mt_getrandbits_words
 #' @export
 mt_getrandbits <- function(g, bits) {
-  handle <- check_mt(g)
-  words <- .Call(ffi_mt_getrandbits_words, handle, check_whole(bits, "bits", 0, 53))
+  if (missing(g)) abort_missing("g", sys.call())
+  words <- .Call(ffi_mt_getrandbits_words, g, check_whole(bits, "bits", 0, 53))
   sum(words * 2^(32 * (seq_along(words) - 1L)))
 }

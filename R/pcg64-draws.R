@@ -40,7 +40,8 @@ pcg64_uniform <- function(g, n = 1L, min = 0, max = 1) {
 #' g <- pcg64()
 #' pcg64_uint32(g, 2)
 pcg64_uint32 <- function(g, n = 1L) {
-  .Call(ffi_pcg64_uint32, check_pcg64(g), if (missing(n)) 1L else check_count(n))
+  if (missing(g)) abort_missing("g", sys.call())
+  .Call(ffi_pcg64_uint32, g, n)
 }
 
 #' Random permutations and shuffles from a PCG64 generator
@@ -65,17 +66,15 @@ pcg64_uint32 <- function(g, n = 1L) {
 #' pcg64_permutation(g, 10)
 #' pcg64_shuffle(g, letters[1:5])
 pcg64_permutation <- function(g, n) {
-  .Call(ffi_pcg64_shuffle_perm, check_pcg64(g), check_count(n))
+  if (missing(g)) abort_missing("g", sys.call())
+  if (missing(n)) abort_missing("n", sys.call())
+  .Call(ffi_pcg64_shuffle_perm, g, n)
 }
 
 #' @rdname pcg64_permutation
 #' @export
 pcg64_shuffle <- function(g, x) {
-  handle <- check_pcg64(g)
-  if (missing(x)) abort_missing("x", sys.call())
-  if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
-  if (length(x) > .Machine$integer.max) {
-    abort_arg("x", "a vector of at most 2147483647 elements", x, sys.call())
-  }
-  x[.Call(ffi_pcg64_shuffle_perm, handle, length(x))]
+  if (missing(g)) abort_missing("g", sys.call())
+  n <- shuffle_length(x)
+  x[.Call(ffi_pcg64_shuffle_perm, g, n)]
 }

@@ -35,11 +35,8 @@ pcg64 <- function(seed = 42, spawn_key = NULL) {
   new_pcg64_object(handle, new_seed_family(entropy, list(key)), 1L)
 }
 
-# Settles the usual case itself, as check_mt() does: it runs on every draw.
+# The handle of a live PCG64 generator, as check_mt() gives an MT19937 one.
 check_pcg64 <- function(g, call = sys.call(-1L)) {
-  if (!missing(g) && inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) {
-    return(.subset2(g, 1L))
-  }
   if (missing(g)) abort_missing("g", call)
   check_generator(g, "vemo_pcg64", "pcg64", call = call)
 }
@@ -111,13 +108,8 @@ pcg64_seed <- function(g, seed, spawn_key = NULL) {
 #' g <- pcg64()
 #' pcg64_random(g, 3)
 pcg64_random <- function(g, n = 1L) {
-  # Settled inline, as in mt_random().
-  handle <- if (!missing(g) && inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) {
-    .subset2(g, 1L)
-  } else {
-    check_pcg64(g)
-  }
-  .Call(ffi_pcg64_random, handle, if (missing(n)) 1L else check_count(n))
+  if (missing(g)) abort_missing("g", sys.call())
+  .Call(ffi_pcg64_random, g, n)
 }
 
 #' Integers in a range from a PCG64 generator
@@ -151,12 +143,10 @@ pcg64_random <- function(g, n = 1L) {
 #' pcg64_integers(g, -2000000000, 2000000000, 3)
 #' pcg64_integers(g, 0, 2^40, 3)
 pcg64_integers <- function(g, low, high, size = 1L) {
-  handle <- check_pcg64(g)
-  narrow <- check_range(low, high)
-  check_count(size, "size")
-  if (narrow) {
-    .Call(ffi_pcg64_integers, handle, low, high, size)
+  if (missing(g)) abort_missing("g", sys.call())
+  if (check_range(low, high)) {
+    .Call(ffi_pcg64_integers, g, low, high, size)
   } else {
-    .Call(ffi_pcg64_integers_wide, handle, low, high, size)
+    .Call(ffi_pcg64_integers_wide, g, low, high, size)
   }
 }

@@ -30,7 +30,8 @@
 #' `sample.int(n, size)`:
 #'
 #' * a count of continuous draws (uniform doubles, normal deviates) is `n`, as
-#'   in `runif(n)`;
+#'   in `runif(n)`, and so is a count of raw 32-bit words ([mt_uint32()],
+#'   [pcg64_uint32()]), which stand for the generator's output itself;
 #' * a count of integer draws, or a sample size, is `size`;
 #' * a bound or a population size is `n`, as in `sample.int(n, size)`.
 #'

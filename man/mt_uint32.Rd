@@ -4,21 +4,25 @@
 \alias{mt_uint32}
 \title{Raw 32-bit words from an MT19937 generator}
 \usage{
-mt_uint32(g)
+mt_uint32(g, n = 1L)
 }
 \arguments{
 \item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
+
+\item{n}{Number of words, a whole number from 0.}
 }
 \value{
-A double scalar from 0 to 4294967295.
+A double vector of length \code{n} holding whole numbers from 0 to
+4294967295.
 }
 \description{
-\code{mt_uint32()} returns the next tempered 32-bit output as a double holding
-its exact unsigned value.
+\code{mt_uint32()} returns the next \code{n} tempered 32-bit outputs, each as a
+double holding its exact unsigned value.
 }
 \examples{
 g <- mt19937()
 mt_uint32(g)
+mt_uint32(g, 3)
 }
 \seealso{
 Other MT19937 generator: 

@@ -40,7 +40,8 @@ The functions follow R's own conventions, those of \code{runif(n)} and
 \code{sample.int(n, size)}:
 \itemize{
 \item a count of continuous draws (uniform doubles, normal deviates) is \code{n}, as
-in \code{runif(n)};
+in \code{runif(n)}, and so is a count of raw 32-bit words (\code{\link[=mt_uint32]{mt_uint32()}},
+\code{\link[=pcg64_uint32]{pcg64_uint32()}}), which stand for the generator's output itself;
 \item a count of integer draws, or a sample size, is \code{size};
 \item a bound or a population size is \code{n}, as in \code{sample.int(n, size)}.
 }

@@ -24,20 +24,56 @@ template <> struct VectorType<Rbyte> {
   static Rbyte* data(SEXP x) { return RAW(x); }
 };
 
+// Calls step(start, end) over [0, count) in consecutive chunks, checking for
+// a user interrupt before each: for any long loop, fills and the set-up and
+// copying around them alike. Count is int or uint64_t.
+// (The chunk takes the count's type, whatever type it is given in.)
+template <class T> struct SameType { using type = T; };
+
+template <class Count, class Step>
+void in_chunks(Count count, Step&& step, typename SameType<Count>::type chunk = VEMO_CHUNK) {
+  for (Count start = 0; start < count;) {
+    const Count end = count - start > chunk ? start + chunk : count;  // never past count
+    R_CheckUserInterrupt();
+    step(start, end);
+    start = end;
+  }
+}
+
+// A new vector of `count` Values handed whole to write(values), for work in
+// phases that chunk themselves (with in_chunks).
+template <class Value, class Write>
+SEXP write_vector(int count, Write&& write) {
+  SEXP out = PROTECT(Rf_allocVector(VectorType<Value>::type, count));
+  write(VectorType<Value>::data(out));
+  UNPROTECT(1);
+  return out;
+}
+
 // A new vector of `count` Values filled by fill(values, start, end), which
 // writes values[start..end) and may draw as it likes; called for consecutive
 // chunks in order, so a stream is the same whatever the chunk size. `chunk`
 // is smaller for fills whose steps are far dearer than a sequential write.
 template <class Value, class Fill>
 SEXP fill_vector(int count, Fill&& fill, int chunk = VEMO_CHUNK) {
-  SEXP out = PROTECT(Rf_allocVector(VectorType<Value>::type, count));
-  Value* values = VectorType<Value>::data(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count, chunk)) {
-    R_CheckUserInterrupt();
-    fill(values, start, vemo_chunk_end(start, count, chunk));
-  }
-  UNPROTECT(1);
-  return out;
+  return write_vector<Value>(count, [&](Value* values) {
+    in_chunks(count, [&](int start, int end) { fill(values, start, end); }, chunk);
+  });
+}
+
+// The permutation 1..length made by a Fisher-Yates pass from the top:
+// swaps(perm, start, end) runs steps [start, end) of the length - 1 steps.
+template <class Swaps>
+SEXP fill_permutation(int length, Swaps&& swaps) {
+  return write_vector<int>(length, [&](int* perm) {
+    // The first touch of a large fresh vector is slow: check while filling too.
+    in_chunks(length, [&](int start, int end) {
+      for (int i = start; i < end; ++i) perm[i] = i + 1;
+    });
+    // Each swap is a likely cache miss once the vector outgrows the cache.
+    in_chunks(length > 1 ? length - 1 : 0, [&](int start, int end) { swaps(perm, start, end); },
+              VEMO_CHUNK / 4);
+  });
 }
 
 // A parameter vector read along the draws: draw i takes element i mod length,

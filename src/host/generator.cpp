@@ -48,7 +48,7 @@ Pcg64State* generator_pcg64(SEXP g) {
 }
 
 int generator_count(SEXP n, const char* arg) {
-  if (XLENGTH(n) == 1 && !OBJECT(n)) {
+  if (Rf_xlength(n) == 1 && !OBJECT(n)) {
     if (TYPEOF(n) == INTSXP && INTEGER(n)[0] >= 0) return INTEGER(n)[0];  // NA is negative
     if (TYPEOF(n) == REALSXP) {
       const double v = REAL(n)[0];
@@ -57,4 +57,11 @@ int generator_count(SEXP n, const char* arg) {
   }
   raise_in_r("count_error", n, Rf_mkString(arg));
   Rf_error("`%s` must be non-negative.", arg);
+}
+
+int routine_count(SEXP g, SEXP n, const char* arg, const char* handle_message) {
+  if (TYPEOF(g) != EXTPTRSXP) return generator_count(n, arg);
+  const int count = Rf_asInteger(n);
+  if (handle_message != nullptr && count < 0) Rf_error("%s", handle_message);  // NA is negative too
+  return count;
 }

@@ -16,4 +16,10 @@ Pcg64State* generator_pcg64(SEXP g);
 // integer or double); anything else raises R's classed error naming `arg`.
 int generator_count(SEXP n, const char* arg);
 
+// The count of a routine handed `g`: for a generator object, checked as
+// generator_count() checks it; for a bare handle, read as the routine table
+// always has, by R's integer coercion, refused with `handle_message` when
+// negative or NA, or with no message left to R's allocator, which refuses it.
+int routine_count(SEXP g, SEXP n, const char* arg, const char* handle_message);
+
 #endif

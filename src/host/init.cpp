@@ -52,6 +52,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_shuffle_perm, 2),
     CALLDEF(ffi_pcg64_integers_wide, 4),
     CALLDEF(ffi_pcg64_spawn, 5),
+    CALLDEF(ffi_mt_uint32_vector, 2),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

@@ -1,4 +1,6 @@
-// Every .Call entry point, in the order of the routine table.
+// Every .Call entry point, in the order of the routine table. Those that draw
+// or change a generator's state take the generator object `g` or its bare
+// handle `ptr` (src/host/generator.h); copies and anchors take the handle.
 #ifndef VEMO_HOST_ROUTINES_H
 #define VEMO_HOST_ROUTINES_H
 
@@ -46,6 +48,7 @@ SEXP ffi_pcg64_uint32(SEXP ptr, SEXP n);
 SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len);
 SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size);
 SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prototype);
+SEXP ffi_mt_uint32_vector(SEXP g, SEXP n);
 }
 
 #endif

@@ -1,10 +1,11 @@
 // MT19937 jump-ahead by multiples of 2^128 outputs.
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "mt/mt_jump.h"
 
-SEXP ffi_mt_jump(SEXP ptr, SEXP jumps) {
-  MtState* state = handle_mt(ptr);
+SEXP ffi_mt_jump(SEXP g, SEXP jumps) {
+  MtState* state = generator_mt(g);
   const bool scalar = (TYPEOF(jumps) == INTSXP || TYPEOF(jumps) == REALSXP) && Rf_xlength(jumps) == 1;
   const double count = scalar ? Rf_asReal(jumps) : -1.0;
   if (!(count >= 0 && count <= 2147483647.0 && count == static_cast<double>(static_cast<int>(count)))) {

@@ -1,11 +1,12 @@
 // Normal deviates; the arithmetic and the shared cache live in mt_normal.cpp.
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "mt/mt_core.h"
 #include "mt/mt_normal.h"
 
-SEXP ffi_mt_gauss(SEXP ptr, SEXP mu, SEXP sigma) {
-  MtState* state = handle_mt(ptr);
+SEXP ffi_mt_gauss(SEXP g, SEXP mu, SEXP sigma) {
+  MtState* state = generator_mt(g);
   double centre = Rf_asReal(mu);
   double scale = Rf_asReal(sigma);
   return Rf_ScalarReal(mt_gauss(state, centre, scale));

@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "hash/sha512.h"
+#include "host/fill.h"
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "mt/mt_convert.h"
@@ -48,8 +50,8 @@ size_t leading_zeros(const uint8_t* bytes, size_t length) {
 
 }  // namespace
 
-SEXP ffi_mt_seed_words(SEXP ptr, SEXP key_words) {
-  MtState* state = handle_mt(ptr);
+SEXP ffi_mt_seed_words(SEXP g, SEXP key_words) {
+  MtState* state = generator_mt(g);
   R_xlen_t length = Rf_xlength(key_words);
   if (length < 1) {
     mt_seed_default(state);
@@ -61,19 +63,17 @@ SEXP ffi_mt_seed_words(SEXP ptr, SEXP key_words) {
   const double* x = REAL(values);
   int count = static_cast<int>(length);
   uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(static_cast<size_t>(count), sizeof(uint32_t)));
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    int end = vemo_chunk_end(start, count);
+  in_chunks(count, [&](int start, int end) {
     for (int i = start; i < end; ++i) key[i] = mt_word_from_double(x[i]);
-  }
+  });
   seed_key_interruptibly(state, key, count);
   UNPROTECT(1);
   return R_NilValue;
 }
 
 // The seed integer is the bytes followed by their digest, read big-endian.
-SEXP ffi_mt_seed_bytes(SEXP ptr, SEXP raw_bytes) {
-  MtState* state = handle_mt(ptr);
+SEXP ffi_mt_seed_bytes(SEXP g, SEXP raw_bytes) {
+  MtState* state = generator_mt(g);
   if (TYPEOF(raw_bytes) != RAWSXP) Rf_error("`raw_bytes` must be a raw vector.");
   size_t length = static_cast<size_t>(Rf_xlength(raw_bytes));
   // Keeps the key, at most (length + 64 + 3) / 4 words, a 32-bit count.
@@ -106,8 +106,8 @@ SEXP ffi_mt_seed_bytes(SEXP ptr, SEXP raw_bytes) {
 }
 
 // The classic scalar initialisation, so seed 5489 gives the reference stream.
-SEXP ffi_mt_seed_uint32(SEXP ptr, SEXP seed) {
-  MtState* state = handle_mt(ptr);
+SEXP ffi_mt_seed_uint32(SEXP g, SEXP seed) {
+  MtState* state = generator_mt(g);
   mt_seed_scalar(state, mt_seed_from_double(Rf_asReal(seed)));
   state->index = MT_N;
   state->has_cached_normal = 0;

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "host/anchor.h"
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "mt/mt_convert.h"
 #include "mt/mt_core.h"
 
-SEXP ffi_mt_getstate(SEXP ptr) {
-  MtState* state = handle_mt(ptr);
+SEXP ffi_mt_getstate(SEXP g) {
+  MtState* state = generator_mt(g);
   SEXP words = PROTECT(Rf_allocVector(REALSXP, MT_N));
   double* w = REAL(words);
   for (int i = 0; i < MT_N; ++i) w[i] = static_cast<double>(state->words[i]);
@@ -22,8 +23,8 @@ SEXP ffi_mt_getstate(SEXP ptr) {
   return out;
 }
 
-SEXP ffi_mt_setstate(SEXP ptr, SEXP state_vec, SEXP index, SEXP has_cached, SEXP cached) {
-  MtState* state = handle_mt(ptr);
+SEXP ffi_mt_setstate(SEXP g, SEXP state_vec, SEXP index, SEXP has_cached, SEXP cached) {
+  MtState* state = generator_mt(g);
   if (TYPEOF(state_vec) != REALSXP || Rf_xlength(state_vec) != MT_N) {
     Rf_error("`state_vec` must be a double vector of length 624.");
   }

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "host/fill.h"
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
@@ -27,44 +29,33 @@ SEXP ffi_pcg64_new() {
   return ptr;
 }
 
-SEXP ffi_pcg64_seed(SEXP ptr, SEXP seed) {
-  Pcg64State* state = handle_pcg64(ptr);
+SEXP ffi_pcg64_seed(SEXP g, SEXP seed) {
+  Pcg64State* state = generator_pcg64(g);
   pcg64_seed_u32(state, seed_word(Rf_asReal(seed)));
   return R_NilValue;
 }
 
-// A negative (or NA) count is left to Rf_allocVector, which refuses it.
-SEXP ffi_pcg64_random(SEXP ptr, SEXP n) {
-  Pcg64State* state = handle_pcg64(ptr);
-  int count = Rf_asInteger(n);
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* values = REAL(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    int end = vemo_chunk_end(start, count);
+// A negative (or NA) count from a bare handle is left to R's allocator,
+// which refuses it.
+SEXP ffi_pcg64_random(SEXP g, SEXP n) {
+  Pcg64State* state = generator_pcg64(g);
+  const int count = routine_count(g, n, "n", nullptr);
+  return fill_vector<double>(count, [state](double* values, int start, int end) {
     pcg64_fill_doubles(state, values + start, static_cast<std::size_t>(end - start));
-  }
-  UNPROTECT(1);
-  return out;
+  });
 }
 
 // R's integers are the core's int32_t. Each chunk leaves a true record (spare
 // half-word included), so an interrupt between chunks loses no draw.
-SEXP ffi_pcg64_integers(SEXP ptr, SEXP low_, SEXP high_, SEXP size_) {
-  Pcg64State* state = handle_pcg64(ptr);
-  int low = Rf_asInteger(low_);
-  int high = Rf_asInteger(high_);
-  int size = Rf_asInteger(size_);
+SEXP ffi_pcg64_integers(SEXP g, SEXP low_, SEXP high_, SEXP size_) {
+  Pcg64State* state = generator_pcg64(g);
+  const int low = Rf_asInteger(low_);
+  const int high = Rf_asInteger(high_);
+  const int size = routine_count(g, size_, "size", nullptr);
   if (low >= high) Rf_error("high <= low in integers");
-  SEXP out = PROTECT(Rf_allocVector(INTSXP, size));
-  int* values = INTEGER(out);
   Pcg64Lemire lemire{static_cast<uint32_t>(low),
                      static_cast<uint32_t>(high) - static_cast<uint32_t>(low), 0, 0};
-  for (int start = 0; start < size; start = vemo_chunk_end(start, size)) {
-    R_CheckUserInterrupt();
-    int end = vemo_chunk_end(start, size);
+  return fill_vector<int>(size, [&](int* values, int start, int end) {
     pcg64_fill_lemire(state, values + start, static_cast<std::size_t>(end - start), &lemire);
-  }
-  UNPROTECT(1);
-  return out;
+  });
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "host/args.h"
+#include "host/fill.h"
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
@@ -25,38 +27,19 @@ SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min_, SEXP max_) {
   return out;
 }
 
-SEXP ffi_pcg64_uint32(SEXP ptr, SEXP n) {
-  Pcg64State* state = handle_pcg64(ptr);
-  const int count = arg_count(n, "`n` must be non-negative.");
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* values = REAL(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    const int end = vemo_chunk_end(start, count);
+SEXP ffi_pcg64_uint32(SEXP g, SEXP n) {
+  Pcg64State* state = generator_pcg64(g);
+  const int count = routine_count(g, n, "n", "`n` must be non-negative.");
+  return fill_vector<double>(count, [state](double* values, int start, int end) {
     pcg64_fill_uint32(state, values + start, static_cast<std::size_t>(end - start));
-  }
-  UNPROTECT(1);
-  return out;
+  });
 }
 
 // Fisher-Yates from the top: position i swaps with an interval draw in [0, i].
-SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len) {
-  Pcg64State* state = handle_pcg64(ptr);
-  const int length = arg_count(len, "`len` must be non-negative.");
-  SEXP out = PROTECT(Rf_allocVector(INTSXP, length));
-  int* perm = INTEGER(out);
-  // The first touch of a large fresh vector is slow: check while filling too.
-  for (int start = 0; start < length; start = vemo_chunk_end(start, length)) {
-    R_CheckUserInterrupt();
-    const int end = vemo_chunk_end(start, length);
-    for (int i = start; i < end; ++i) perm[i] = i + 1;
-  }
-  // Each swap is a likely cache miss once the vector outgrows the cache.
-  const int swap_chunk = VEMO_CHUNK / 4;
-  const int steps = length > 1 ? length - 1 : 0;
-  for (int start = 0; start < steps; start = vemo_chunk_end(start, steps, swap_chunk)) {
-    R_CheckUserInterrupt();
-    const int end = vemo_chunk_end(start, steps, swap_chunk);
+SEXP ffi_pcg64_shuffle_perm(SEXP g, SEXP len) {
+  Pcg64State* state = generator_pcg64(g);
+  const int length = routine_count(g, len, "n", "`len` must be non-negative.");
+  return fill_permutation(length, [=](int* perm, int start, int end) {
     for (int s = start; s < end; ++s) {
       const int i = length - 1 - s;
       const int j = static_cast<int>(pcg64_interval(state, static_cast<uint64_t>(i)));
@@ -64,9 +47,7 @@ SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len) {
       perm[i] = perm[j];
       perm[j] = swap;
     }
-  }
-  UNPROTECT(1);
-  return out;
+  });
 }
 
 namespace {
@@ -90,15 +71,11 @@ void fill_offsets32(Pcg64State* state, uint32_t width, int64_t low, double* out,
 
 // Lemire's method on 32-bit draws while the width fits them, each draw
 // itself for a width of exactly 2^32, and on 64-bit outputs above.
-SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size) {
-  Pcg64State* state = handle_pcg64(ptr);
+SEXP ffi_pcg64_integers_wide(SEXP g, SEXP low, SEXP high, SEXP size) {
+  Pcg64State* state = generator_pcg64(g);
   const WideRange range = arg_wide_range(low, high);
-  const int count = arg_count(size, "`size` must be non-negative.");
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* values = REAL(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    const int end = vemo_chunk_end(start, count);
+  const int count = routine_count(g, size, "size", "`size` must be non-negative.");
+  return fill_vector<double>(count, [=](double* values, int start, int end) {
     if (range.width <= UINT32_MAX) {
       fill_offsets32(state, static_cast<uint32_t>(range.width), range.low, values + start, end - start);
     } else if (range.width == 4294967296u) {
@@ -109,7 +86,5 @@ SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size) {
         values[i] = static_cast<double>(range.low + static_cast<int64_t>(pcg64_lemire64(state, range.width)));
       }
     }
-  }
-  UNPROTECT(1);
-  return out;
+  });
 }

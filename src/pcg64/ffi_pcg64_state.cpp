@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/anchor.h"
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
@@ -43,8 +44,8 @@ SEXP u128_words(uint64_t hi, uint64_t lo) {
 
 }  // namespace
 
-SEXP ffi_pcg64_getstate(SEXP ptr) {
-  const Pcg64State* s = handle_pcg64(ptr);
+SEXP ffi_pcg64_getstate(SEXP g) {
+  const Pcg64State* s = generator_pcg64(g);
   SEXP out = PROTECT(Rf_allocVector(VECSXP, 4));
   SET_VECTOR_ELT(out, 0, u128_words(s->state_hi, s->state_lo));
   SET_VECTOR_ELT(out, 1, u128_words(s->inc_hi, s->inc_lo));
@@ -56,8 +57,8 @@ SEXP ffi_pcg64_getstate(SEXP ptr) {
 
 // Every argument is checked before the record is touched, and none is
 // coerced, so a refused call leaves the generator exactly as it was.
-SEXP ffi_pcg64_setstate(SEXP ptr, SEXP state, SEXP increment, SEXP has_spare, SEXP spare) {
-  Pcg64State* s = handle_pcg64(ptr);
+SEXP ffi_pcg64_setstate(SEXP g, SEXP state, SEXP increment, SEXP has_spare, SEXP spare) {
+  Pcg64State* s = generator_pcg64(g);
   Pcg64State next;
   if (!read_u128(state, &next.state_hi, &next.state_lo)) {
     Rf_error("`state` must be a double vector of four 32-bit words.");

@@ -16,6 +16,8 @@
 
 #include "host/anchor.h"
 #include "host/args.h"
+#include "host/fill.h"
+#include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "pcg64/pcg64_advance.h"
@@ -28,30 +30,24 @@ namespace {
 // expanded.
 bool is_word_vector(SEXP x) {
   if (TYPEOF(x) != REALSXP || Rf_xlength(x) > INT_MAX) return false;
-  const int n = static_cast<int>(Rf_xlength(x));
-  for (int start = 0; start < n; start = vemo_chunk_end(start, n)) {
-    R_CheckUserInterrupt();
-    for (int i = start, end = vemo_chunk_end(start, n); i < end; ++i) {
+  bool words = true;
+  in_chunks(static_cast<int>(Rf_xlength(x)), [&](int start, int end) {
+    for (int i = start; words && i < end; ++i) {
       const double v = REAL_ELT(x, i);
       // Written so that NaN fails.
-      if (!(v >= 0 && v <= 4294967295.0 && v == static_cast<double>(static_cast<uint32_t>(v)))) {
-        return false;
-      }
+      words = v >= 0 && v <= 4294967295.0 && v == static_cast<double>(static_cast<uint32_t>(v));
     }
-  }
-  return true;
+  });
+  return words;
 }
 
 // Call only once is_word_vector(x) holds.
 uint32_t* words_of(SEXP x) {
   const int n = static_cast<int>(Rf_xlength(x));
   uint32_t* out = reinterpret_cast<uint32_t*>(R_alloc(n > 0 ? n : 1, sizeof(uint32_t)));
-  for (int start = 0; start < n; start = vemo_chunk_end(start, n)) {
-    R_CheckUserInterrupt();
-    for (int i = start, end = vemo_chunk_end(start, n); i < end; ++i) {
-      out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
-    }
-  }
+  in_chunks(n, [&](int start, int end) {
+    for (int i = start; i < end; ++i) out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
+  });
   return out;
 }
 
@@ -120,6 +116,14 @@ U128 u128_arg(SEXP x) {
   return u128_of_whole(TYPEOF(x) == INTSXP ? static_cast<double>(INTEGER(x)[0]) : REAL(x)[0]);
 }
 
+// Advance and jump: a 128-bit distance, checked, then the move itself.
+SEXP move_by(SEXP g, SEXP distance, const char* message, void (*move)(Pcg64State*, U128)) {
+  Pcg64State* state = generator_pcg64(g);
+  if (!is_u128(distance)) Rf_error("%s", message);
+  move(state, u128_arg(distance));
+  return R_NilValue;
+}
+
 bool os_entropy(unsigned char* out, std::size_t n) {
 #if defined(_WIN32)
   for (std::size_t i = 0; i < n; i += 4) {
@@ -149,8 +153,8 @@ bool os_entropy(unsigned char* out, std::size_t n) {
 
 }  // namespace
 
-SEXP ffi_pcg64_seed_words(SEXP ptr, SEXP entropy, SEXP spawn_key) {
-  Pcg64State* state = handle_pcg64(ptr);
+SEXP ffi_pcg64_seed_words(SEXP g, SEXP entropy, SEXP spawn_key) {
+  Pcg64State* state = generator_pcg64(g);
   if (!is_word_vector(entropy) || Rf_xlength(entropy) < 1) {
     Rf_error("`entropy` must be a double vector of 1 to 2147483647 32-bit words.");
   }
@@ -188,9 +192,7 @@ SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prot
                              n_key + 1};
   const R_xlen_t slot_field = Rf_xlength(prototype) - 1;
   SEXP children = PROTECT(Rf_allocVector(VECSXP, count));
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count, VEMO_CHUNK / 64)) {
-    R_CheckUserInterrupt();
-    const int end = vemo_chunk_end(start, count, VEMO_CHUNK / 64);
+  in_chunks(count, [&](int start, int end) {
     for (int i = start; i < end; ++i) {
       SEXP handle = PROTECT(handle_new(HANDLE_PCG64));
       Pcg64State* state = static_cast<Pcg64State*>(std::calloc(1, sizeof(Pcg64State)));
@@ -205,27 +207,19 @@ SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prot
       SET_VECTOR_ELT(children, i, child);
       UNPROTECT(2);
     }
-  }
+  }, VEMO_CHUNK / 64);
   UNPROTECT(1);
   return children;
 }
 
-SEXP ffi_pcg64_advance(SEXP ptr, SEXP delta) {
-  Pcg64State* state = handle_pcg64(ptr);
-  if (!is_u128(delta)) {
-    Rf_error("`delta` must be a whole number or a double vector of four 32-bit words.");
-  }
-  pcg64_advance(state, u128_arg(delta));
-  return R_NilValue;
+SEXP ffi_pcg64_advance(SEXP g, SEXP delta) {
+  return move_by(g, delta, "`delta` must be a whole number or a double vector of four 32-bit words.",
+                 pcg64_advance);
 }
 
-SEXP ffi_pcg64_jump(SEXP ptr, SEXP jumps) {
-  Pcg64State* state = handle_pcg64(ptr);
-  if (!is_u128(jumps)) {
-    Rf_error("`jumps` must be a whole number or a double vector of four 32-bit words.");
-  }
-  pcg64_jump(state, u128_arg(jumps));
-  return R_NilValue;
+SEXP ffi_pcg64_jump(SEXP g, SEXP jumps) {
+  return move_by(g, jumps, "`jumps` must be a whole number or a double vector of four 32-bit words.",
+                 pcg64_jump);
 }
 
 // 128 bits as "0x" and 32 hexadecimal digits, to be logged and used as a seed.

@@ -79,7 +79,8 @@ returns_pcg64_state <- function(value, args) {
 mt_words <- function() (seq_len(624) * 2654435761) %% 2^32
 
 # kind: the handle the routine takes ("mt", "pcg64"), or "none" for a
-# constructor. valid: argument lists after the handle that must succeed; they
+# constructor. Routines that draw or change a state also take the generator
+# object in its place. valid: argument lists after the handle that must succeed; they
 # take the paths that allocate (coercions, scratch memory, long keys).
 routine_table <- list(
   ffi_mt_new = list(kind = "none", returns = returns_handle, valid = list(list())),
@@ -187,6 +188,9 @@ routine_table <- list(
   # Takes no handle: it makes new ones.
   ffi_pcg64_spawn = list(kind = "none", returns = returns_spawned(4L), valid = list(
     list(c(1, 2), c(7, 9), 5, 3L, list(handle = NULL, anchor = NULL, slot = 0L))
+  )),
+  ffi_mt_uint32_vector = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L), list(0L), list(700)
   ))
 )
 

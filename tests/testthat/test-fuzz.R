@@ -48,15 +48,17 @@ fuzz_pool <- function() {
     state_long = c(words, 1),
     words_4 = c(1, 2, 3, 5), words_4_even = c(0, 0, 0, 2), words_4_big = c(1, 2, 3, 2^32),
     words_4_int = c(1L, 2L, 3L, 5L), anchor = .Call("ffi_mt_anchor", new_handle("mt"), PACKAGE = "vemo"),
-    generator = mt19937(), mt_state_object = mt_get_state(mt19937()),
+    generator = mt19937(), generator_pcg64 = pcg64(), mt_state_object = mt_get_state(mt19937()),
     pcg64_state_object = pcg64_get_state(pcg64())
   )
 }
 
 # The error a routine of `kind` must raise for a pool object in the handle
-# position; NA for a live handle of that kind, which the routine may use.
+# position; NA for a live handle or generator object of that kind, which the
+# routine may use.
 expected_handle_error <- function(label, kind) {
-  if (label == paste0("live_", kind)) return(NA_character_)
+  usable <- c(paste0("live_", kind), if (kind == "mt") "generator" else "generator_pcg64")
+  if (label %in% usable) return(NA_character_)
   if (label == paste0("cleared_", kind)) return(handle_messages[[kind]][["finalized"]])
   handle_messages[[kind]][["not_handle"]]
 }
