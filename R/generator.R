@@ -104,8 +104,8 @@ generator_error <- function(g, class) {
   if (missing(g)) abort_missing("g", call)
   check_generator(g, class, constructor, call = call)
   # A list that passes the R checks but not the native ones was edited by hand.
-  abort_arg("g", sprintf("a generator created by `%s()`", constructor),
-            "an object whose fields were modified", call)
+  abort_argument(sprintf("`g` must be a generator created by `%s()`, not one whose fields were modified.",
+                         constructor), call)
 }
 
 count_error <- function(n, arg) {

@@ -9,8 +9,8 @@
 // vector width; elsewhere four copies run in general-purpose registers.
 #include <cstring>
 
+#include "pcg64/pcg64_bulk_common.h"
 #include "pcg64/pcg64_core.h"
-#include "pcg64/pcg64_u128.h"
 
 // Not on Windows: GCC there cannot align the stack for spilled AVX registers.
 #if defined(VEMO_PCG64_HAS_INT128) && defined(__x86_64__) && \
@@ -19,49 +19,13 @@
 #include <immintrin.h>
 #endif
 
+#ifdef VEMO_PCG64_SIMD
+#include "pcg64/pcg64_bulk_simd.h"
+#endif
+
 namespace {
 
-inline U128 mul_add(U128 x, U128 m, U128 c) { return u128_mul_add(x, m, c); }
-
-const U128 MULT = PCG64_MULT;
-
-// L steps as one affine map: state * jump.mult + jump.inc.
-struct Jump {
-  U128 mult;
-  U128 inc;
-};
-
-Jump jump_of(U128 inc, int steps) {
-  Jump j{MULT, inc};
-  for (int k = 1; k < steps; ++k) {
-    j.mult = mul_add(j.mult, MULT, {0, 0});
-    j.inc = mul_add(j.inc, MULT, inc);
-  }
-  return j;
-}
-
-// What the bulk draws write for output i.
-enum Kind { NEXT64, DOUBLES, HALVES };
-
-// x >> 11 < 2^53 converts exactly; through int64_t the compiler needs no
-// fix-up for values at or above 2^63.
-inline double unit_double(uint64_t x) {
-  return static_cast<double>(static_cast<int64_t>(x >> 11)) * (1.0 / 9007199254740992.0);
-}
-
-template <Kind K, class T>
-inline void put(T* out, std::size_t i, uint64_t x) {
-  if constexpr (K == NEXT64) {
-    out[i] = x;
-  } else if constexpr (K == DOUBLES) {
-    out[i] = unit_double(x);
-  } else {
-    out[2 * i] = static_cast<uint32_t>(x);
-    out[2 * i + 1] = static_cast<uint32_t>(x >> 32);
-  }
-}
-
-inline uint64_t output(U128 s) { return pcg64_output(s.hi, s.lo); }
+using namespace pcg64_bulk;
 
 // Four copies in general-purpose registers; below 16 outputs the set-up
 // costs more than it saves.
@@ -112,9 +76,7 @@ void fill_lanes(Pcg64State* state, T* out, std::size_t n) {
 
 #ifdef VEMO_PCG64_SIMD
 #define VEMO_AVX512 __attribute__((target("avx512f,avx512dq")))
-#define VEMO_AVX512_INLINE VEMO_AVX512 inline __attribute__((always_inline))
 #define VEMO_AVX2 __attribute__((target("avx2")))
-#define VEMO_AVX2_INLINE VEMO_AVX2 inline __attribute__((always_inline))
 
 // GCC 12's unmasked forms of some AVX-512 intrinsics pass a deliberately
 // undefined operand and then warn about it under -Wall; the zero-masking
@@ -127,24 +89,24 @@ struct Avx512Ops {
   typedef uint64_t vec __attribute__((vector_size(64)));
   static constexpr int LANES = 8;
 
-  static VEMO_AVX512_INLINE vec mul32(vec a, vec b) {
-    return reinterpret_cast<vec>(_mm512_maskz_mul_epu32(ALL8, reinterpret_cast<__m512i>(a),
-                                                        reinterpret_cast<__m512i>(b)));
+  static VEMO_AVX512 void mul32(vec& r, const vec& a, const vec& b) {
+    r = reinterpret_cast<vec>(_mm512_maskz_mul_epu32(ALL8, reinterpret_cast<__m512i>(a),
+                                                     reinterpret_cast<__m512i>(b)));
   }
 
-  static VEMO_AVX512_INLINE vec output(vec hi, vec lo) {
-    return reinterpret_cast<vec>(_mm512_maskz_rorv_epi64(ALL8, reinterpret_cast<__m512i>(hi ^ lo),
-                                                         reinterpret_cast<__m512i>(hi >> 58)));
+  static VEMO_AVX512 void output(vec& r, const vec& hi, const vec& lo) {
+    r = reinterpret_cast<vec>(_mm512_maskz_rorv_epi64(ALL8, reinterpret_cast<__m512i>(hi ^ lo),
+                                                      reinterpret_cast<__m512i>(hi >> 58)));
   }
 
-  static VEMO_AVX512_INLINE void store_doubles(double* out, vec x) {
+  static VEMO_AVX512 void store_doubles(double* out, const vec& x) {
     const __m512d d = _mm512_cvtepi64_pd(reinterpret_cast<__m512i>(x >> 11));
     _mm512_storeu_pd(out, _mm512_mul_pd(d, _mm512_set1_pd(1.0 / 9007199254740992.0)));
   }
 
   // Leftovers in the low words of the products, results in the high words.
-  static VEMO_AVX512_INLINE unsigned lemire_words(vec even, vec odd, uint32_t range, uint32_t low,
-                                                  int32_t* out) {
+  static VEMO_AVX512 unsigned lemire_words(const vec& even, const vec& odd, uint32_t range, uint32_t low,
+                                           int32_t* out) {
     const __mmask16 odd_words = 0xAAAA;
     const __m512i leftover = _mm512_mask_blend_epi32(odd_words, reinterpret_cast<__m512i>(even),
                                                      reinterpret_cast<__m512i>(odd << 32));
@@ -162,25 +124,23 @@ struct Avx2Ops {
   typedef uint64_t vec __attribute__((vector_size(32)));
   static constexpr int LANES = 4;
 
-  static VEMO_AVX2_INLINE vec mul32(vec a, vec b) {
-    return reinterpret_cast<vec>(
-        _mm256_mul_epu32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
+  static VEMO_AVX2 void mul32(vec& r, const vec& a, const vec& b) {
+    r = reinterpret_cast<vec>(_mm256_mul_epu32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
   }
 
   // The variable shifts give 0 for a count of 64, so a rotation by 0 is exact.
-  static VEMO_AVX2_INLINE vec output(vec hi, vec lo) {
+  static VEMO_AVX2 void output(vec& r, const vec& hi, const vec& lo) {
     const __m256i x = reinterpret_cast<__m256i>(hi ^ lo);
     const vec by = hi >> 58;
     const vec back = 64 - by;
-    return reinterpret_cast<vec>(
-        _mm256_or_si256(_mm256_srlv_epi64(x, reinterpret_cast<__m256i>(by)),
-                        _mm256_sllv_epi64(x, reinterpret_cast<__m256i>(back))));
+    r = reinterpret_cast<vec>(_mm256_or_si256(_mm256_srlv_epi64(x, reinterpret_cast<__m256i>(by)),
+                                              _mm256_sllv_epi64(x, reinterpret_cast<__m256i>(back))));
   }
 
   // v = x >> 11 < 2^53 as a double, exactly: with its high and low 32-bit
   // words placed in the mantissas of 2^84 and 2^52, (2^84 + high * 2^32) -
   // (2^84 + 2^52) is exact, and adding 2^52 + low gives v.
-  static VEMO_AVX2_INLINE __m256d unit_double(vec x) {
+  static VEMO_AVX2 __m256d unit_double(const vec& x) {
     const vec v = x >> 11;
     const vec high = (v >> 32) | 0x4530000000000000u;
     const vec low = (v & 0xFFFFFFFFu) | 0x4330000000000000u;
@@ -190,14 +150,14 @@ struct Avx2Ops {
     return _mm256_mul_pd(whole, _mm256_set1_pd(1.0 / 9007199254740992.0));
   }
 
-  static VEMO_AVX2_INLINE void store_doubles(double* out, vec x) {
+  static VEMO_AVX2 void store_doubles(double* out, const vec& x) {
     _mm256_storeu_pd(out, unit_double(x));
   }
 
   // As Avx512Ops::lemire_words. AVX2 compares only signed words, so both
   // sides have their top bit flipped first.
-  static VEMO_AVX2_INLINE unsigned lemire_words(vec even, vec odd, uint32_t range, uint32_t low,
-                                                int32_t* out) {
+  static VEMO_AVX2 unsigned lemire_words(const vec& even, const vec& odd, uint32_t range, uint32_t low,
+                                         int32_t* out) {
     const __m256i leftover = _mm256_blend_epi32(reinterpret_cast<__m256i>(even),
                                                 reinterpret_cast<__m256i>(odd << 32), 0xAA);
     const __m256i offset = _mm256_blend_epi32(reinterpret_cast<__m256i>(even >> 32),
@@ -212,18 +172,30 @@ struct Avx2Ops {
   }
 };
 
+// Each width's entry points: compiled for its instruction set, with the body
+// and the operations inlined (see pcg64_bulk_simd.h).
+#define VEMO_FLAT __attribute__((flatten))
+
 namespace avx512 {
-using Ops = Avx512Ops;
-#define VEMO_SIMD_TARGET VEMO_AVX512
-#include "pcg64/pcg64_bulk_simd.h"
-#undef VEMO_SIMD_TARGET
+template <Kind K, class T>
+VEMO_AVX512 VEMO_FLAT void fill(Pcg64State* state, T* out, std::size_t n) {
+  Simd<Avx512Ops>::fill<K>(state, out, n);
+}
+VEMO_AVX512 VEMO_FLAT std::size_t lemire_run(const uint32_t* h, std::size_t run, int32_t* out, uint32_t low,
+                                             uint32_t range) {
+  return Simd<Avx512Ops>::lemire_run(h, run, out, low, range);
+}
 }  // namespace avx512
 
 namespace avx2 {
-using Ops = Avx2Ops;
-#define VEMO_SIMD_TARGET VEMO_AVX2
-#include "pcg64/pcg64_bulk_simd.h"
-#undef VEMO_SIMD_TARGET
+template <Kind K, class T>
+VEMO_AVX2 VEMO_FLAT void fill(Pcg64State* state, T* out, std::size_t n) {
+  Simd<Avx2Ops>::fill<K>(state, out, n);
+}
+VEMO_AVX2 VEMO_FLAT std::size_t lemire_run(const uint32_t* h, std::size_t run, int32_t* out, uint32_t low,
+                                           uint32_t range) {
+  return Simd<Avx2Ops>::lemire_run(h, run, out, low, range);
+}
 }  // namespace avx2
 #endif
 

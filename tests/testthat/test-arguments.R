@@ -27,6 +27,8 @@ test_that("MT19937 draws refuse bad arguments, naming them and the user's call",
     list(quote(mt_random(g, -1)), "n"), list(quote(mt_random(g, 2.5)), "n"),
     list(quote(mt_random(g, long)), "n"),
     list(quote(mt_uint32()), "g"), list(quote(mt_uint32(1)), "g"),
+    list(quote(mt_uint32(g, -1)), "n"), list(quote(mt_uint32(g, 2.5)), "n"),
+    list(quote(mt_uint32(p, 3)), "g"),
     list(quote(mt_getrandbits_words(g)), "bits"), list(quote(mt_getrandbits_words(g, -1)), "bits"),
     list(quote(mt_getrandbits(g)), "bits"), list(quote(mt_getrandbits(g, 54)), "bits"),
     list(quote(mt_randbelow(g)), "n"), list(quote(mt_randbelow(g, 0)), "n"),
@@ -45,6 +47,42 @@ test_that("MT19937 draws refuse bad arguments, naming them and the user's call",
   before <- mt_get_state(g)
   expect_argument_errors(cases, environment())
   expect_identical(mt_get_state(g), before)
+})
+
+test_that("every draw refuses a generator that cannot draw, naming `g` and the user's call", {
+  g <- mt19937(3)
+  p <- pcg64()
+  # A generator of the other kind, a hand-edited one (its handle swapped for
+  # the other kind's) and one restored without its state.
+  bad <- list(
+    mt = list(p, `[[<-`(g, "handle", .subset2(p, 1L)),
+              structure(list(handle = cleared(mt_handle())), class = c("vemo_mt19937", "vemo_generator"))),
+    pcg64 = list(g, `[[<-`(p, "handle", .subset2(g, 1L)),
+                 structure(list(handle = cleared(pcg_handle())), class = c("vemo_pcg64", "vemo_generator")))
+  )
+  calls <- list(
+    mt = list(quote(mt_random(x)), quote(mt_random(x, 5)), quote(mt_uint32(x)), quote(mt_uint32(x, 2)),
+              quote(mt_getrandbits_words(x, 40)), quote(mt_getrandbits(x, 40)),
+              quote(mt_randbelow(x, 10)), quote(mt_randbelow(x, 10, 3)), quote(mt_permutation(x, 5)),
+              quote(mt_shuffle(x, 1:5)), quote(mt_gauss(x)), quote(mt_randint(x, 0, 10, 3)),
+              quote(mt_randint(x, 0, 2^40, 3)), quote(mt_sample_int(x, 10, 3)),
+              quote(mt_sample_int(x, 10, 3, replace = TRUE)),
+              quote(mt_sample_int(x, 3, 5, replace = TRUE, prob = c(1, 2, 3))), quote(mt_sample(x, letters))),
+    pcg64 = list(quote(pcg64_random(x)), quote(pcg64_random(x, 5)), quote(pcg64_uint32(x, 2)),
+                 quote(pcg64_integers(x, 0, 10, 3)), quote(pcg64_integers(x, 0, 2^40, 3)),
+                 quote(pcg64_permutation(x, 5)), quote(pcg64_shuffle(x, 1:5)))
+  )
+  before <- list(mt_get_state(g), pcg64_get_state(p))
+  for (kind in names(calls)) {
+    for (i in seq_along(bad[[kind]])) {
+      cases <- lapply(calls[[kind]], function(call) {
+        list(do.call(substitute, list(call, list(x = bad[[kind]][[i]]))), "g")
+      })
+      expect_argument_errors(cases, environment())
+    }
+  }
+  expect_identical(list(mt_get_state(g), pcg64_get_state(p)), before)
+  expect_error(mt_random(bad$mt[[2]]), "not one whose fields were modified", fixed = TRUE)
 })
 
 test_that("MT19937 seeding and state functions refuse bad arguments, naming them and the user's call", {

@@ -62,5 +62,19 @@ test_that("long draws continue the stream across interrupt-check chunks", {
                    doubles_from_words(scalar_words(h$scalar, 2L * n)))
   expect_identical(ffi("ffi_mt_getrandbits_words", h$bulk, 32L * n),
                    scalar_words(h$scalar, n))
+  expect_identical(ffi("ffi_mt_uint32_vector", h$bulk, n), scalar_words(h$scalar, n))
+  # The top bits alone in the last chunk.
+  words <- scalar_words(h$scalar, 65537L)
+  words[[65537L]] <- floor(words[[65537L]] / 2^27)
+  expect_identical(ffi("ffi_mt_getrandbits_words", h$bulk, 32L * 65536L + 5L), words)
   expect_identical(ffi("ffi_mt_uint32", h$bulk), ffi("ffi_mt_uint32", h$scalar))
+})
+
+test_that("mt_uint32() with a count continues the stream of single words", {
+  g <- mt19937(42)
+  twin <- mt19937(42)
+  for (n in c(0L, 1L, 5L, 624L, 700L)) {
+    expect_identical(mt_uint32(g, n), vapply(seq_len(n), function(i) mt_uint32(twin), 0), label = n)
+  }
+  expect_identical(mt_uint32(g), mt_uint32(twin))
 })
