@@ -102,6 +102,23 @@ check_range <- function(low, high, call = sys.call(-1L)) {
   low >= -2147483647 && high <= 2147483647
 }
 
+# A state object for import: of its class (made by `getter`) and a list of
+# exactly the given fields, in any order.
+check_state_fields <- function(state, class, getter, fields, call) {
+  if (!inherits(state, class)) abort_arg("state", sprintf("a state from `%s()`", getter), state, call)
+  if (!is.list(state) || !setequal(names(state), fields) || length(state) != length(fields)) {
+    abort_argument(sprintf("`state` must have exactly the fields %s.",
+                           paste0("`", fields, "`", collapse = ", ")), call)
+  }
+}
+
+# A flag field of a state: TRUE or FALSE, nothing else.
+check_state_flag <- function(flag, arg, call) {
+  if (!is.logical(flag) || length(flag) != 1L || is.na(flag)) {
+    abort_arg(arg, "`TRUE` or `FALSE`", flag, call = call)
+  }
+}
+
 # A plain numeric vector whose every element is a 32-bit word: a whole number
 # from 0 to 4294967295. Names the first element that is not.
 check_word_values <- function(x, arg, call = sys.call(-1L)) {

@@ -60,14 +60,7 @@ mt_state_fields <- c("words", "index", "has_cached_normal", "cached_normal")
 
 check_mt_state <- function(state, call = sys.call(-1L)) {
   if (missing(state)) abort_missing("state", call)
-  if (!inherits(state, "vemo_mt_state")) {
-    abort_arg("state", "a state from `mt_get_state()`", state, call = call)
-  }
-  if (!is.list(state) || !setequal(names(state), mt_state_fields) ||
-        length(state) != length(mt_state_fields)) {
-    abort_argument(sprintf("`state` must have exactly the fields %s.",
-                           paste0("`", mt_state_fields, "`", collapse = ", ")), call)
-  }
+  check_state_fields(state, "vemo_mt_state", "mt_get_state", mt_state_fields, call)
   words <- state$words
   if (!is_plain_numeric(words) || length(words) != 624L) {
     abort_arg("state$words", "a numeric vector of length 624", words, call = call)
@@ -79,10 +72,7 @@ check_mt_state <- function(state, call = sys.call(-1L)) {
                          "(zero but for the low 31 bits of its first word)."), call)
   }
   check_whole(state$index, "state$index", 0, 624, call = call)
-  flag <- state$has_cached_normal
-  if (!is.logical(flag) || length(flag) != 1L || is.na(flag)) {
-    abort_arg("state$has_cached_normal", "`TRUE` or `FALSE`", flag, call = call)
-  }
+  check_state_flag(state$has_cached_normal, "state$has_cached_normal", call)
   check_finite(state$cached_normal, "state$cached_normal", call = call)
   invisible(state)
 }

@@ -59,24 +59,13 @@ pcg64_set_state <- function(g, state) {
 pcg64_state_fields <- c("state", "increment", "has_spare32", "spare32")
 
 check_pcg64_state <- function(state, call) {
-  if (!inherits(state, "vemo_pcg64_state")) {
-    abort_arg("state", "a state from `pcg64_get_state()`", state, call = call)
-  }
-  if (!is.list(state) || !setequal(names(state), pcg64_state_fields) ||
-        length(state) != length(pcg64_state_fields)) {
-    msg <- sprintf("`state` must have exactly the fields %s.",
-                   paste0("`", pcg64_state_fields, "`", collapse = ", "))
-    stop(errorCondition(msg, class = "vemo_error_argument", call = call))
-  }
+  check_state_fields(state, "vemo_pcg64_state", "pcg64_get_state", pcg64_state_fields, call)
   check_hex128(state$state, "state$state", call)
   check_hex128(state$increment, "state$increment", call)
   if (!grepl("[13579bdfBDF]$", state$increment)) {
     abort_arg("state$increment", "odd (a PCG64 increment always is)", state$increment, call)
   }
-  flag <- state$has_spare32
-  if (!is.logical(flag) || length(flag) != 1L || is.na(flag)) {
-    abort_arg("state$has_spare32", "`TRUE` or `FALSE`", flag, call = call)
-  }
+  check_state_flag(state$has_spare32, "state$has_spare32", call)
   check_whole(state$spare32, "state$spare32", 0, 4294967295, call = call)
   invisible(state)
 }

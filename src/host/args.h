@@ -32,6 +32,20 @@ inline int64_t arg_whole(SEXP x, double min, double max, const char* message) {
   return static_cast<int64_t>(v);
 }
 
+// The bounds of a half-open range [low, high) of R's integers, by R's
+// integer coercion (NA is the most negative), refused with `message` unless
+// low < high.
+struct IntRange {
+  int low;
+  int high;
+};
+
+inline IntRange arg_int_range(SEXP low, SEXP high, const char* message) {
+  const IntRange range{Rf_asInteger(low), Rf_asInteger(high)};
+  if (range.low >= range.high) Rf_error("%s", message);
+  return range;
+}
+
 // The bounds of a half-open range [low, high) of whole numbers within 2^53.
 struct WideRange {
   int64_t low;

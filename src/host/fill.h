@@ -61,6 +61,15 @@ SEXP fill_vector(int count, Fill&& fill, int chunk = VEMO_CHUNK) {
   });
 }
 
+// A vector of `count` Values from a core's bulk fill, which writes `length`
+// values to `out`: core_fill(state, out, length), chunk by chunk.
+template <class Value, class State, class Length>
+SEXP fill_by(State* state, int count, void (*core_fill)(State*, Value*, Length)) {
+  return fill_vector<Value>(count, [=](Value* values, int start, int end) {
+    core_fill(state, values + start, static_cast<Length>(end - start));
+  });
+}
+
 // The permutation 1..length made by a Fisher-Yates pass from the top:
 // swaps(perm, start, end) runs steps [start, end) of the length - 1 steps.
 template <class Swaps>

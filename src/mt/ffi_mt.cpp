@@ -19,10 +19,7 @@ SEXP ffi_mt_new() {
 
 SEXP ffi_mt_random(SEXP g, SEXP n) {
   MtState* state = generator_mt(g);
-  const int count = routine_count(g, n, "n", "`n` must be non-negative.");
-  return fill_vector<double>(count, [state](double* values, int start, int end) {
-    mt_fill_doubles(state, values + start, end - start);
-  });
+  return fill_by(state, routine_count(g, n, "n", "`n` must be non-negative."), mt_fill_doubles);
 }
 
 SEXP ffi_mt_uint32(SEXP g) {
@@ -31,10 +28,7 @@ SEXP ffi_mt_uint32(SEXP g) {
 
 SEXP ffi_mt_uint32_vector(SEXP g, SEXP n) {
   MtState* state = generator_mt(g);
-  const int count = routine_count(g, n, "n", "`n` must be non-negative.");
-  return fill_vector<double>(count, [state](double* values, int start, int end) {
-    mt_fill_word_doubles(state, values + start, end - start);
-  });
+  return fill_by(state, routine_count(g, n, "n", "`n` must be non-negative."), mt_fill_word_doubles);
 }
 
 // The pieces of a k-bit integer, least significant first: full words but for

@@ -1,5 +1,6 @@
 // Integers in [low, high) by masked rejection: the low bits of each output
 // under the smallest all-ones mask covering the range, retried while too big.
+#include "host/args.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/routines.h"
@@ -8,13 +9,12 @@
 // A negative size from a bare handle is refused by R's allocator.
 SEXP ffi_mt_np_randint(SEXP g, SEXP low, SEXP high, SEXP size) {
   MtState* state = generator_mt(g);
-  const int lo = Rf_asInteger(low);
-  const int hi = Rf_asInteger(high);
+  const IntRange bounds = arg_int_range(low, high, "high <= low in randint");
+  const int lo = bounds.low;
   const int count = routine_count(g, size, "size", nullptr);
-  if (lo >= hi) Rf_error("high <= low in randint");
   // Unsigned wrap-around: high - low - 1 is 0..2^32 - 2 for any low < high.
   const uint32_t base = static_cast<uint32_t>(lo);
-  const uint32_t range = static_cast<uint32_t>(hi) - base - 1u;
+  const uint32_t range = static_cast<uint32_t>(bounds.high) - base - 1u;
   if (range == 0) {
     return fill_vector<int>(count, [lo](int* values, int start, int end) {
       for (int i = start; i < end; ++i) values[i] = lo;

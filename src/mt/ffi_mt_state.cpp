@@ -2,7 +2,6 @@
 // as list(words, index, has_cached_normal, cached_normal).
 #include <cstring>
 
-#include "host/anchor.h"
 #include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
@@ -45,13 +44,4 @@ SEXP ffi_mt_setstate(SEXP g, SEXP state_vec, SEXP index, SEXP has_cached, SEXP c
   state->has_cached_normal = Rf_asLogical(has_cached) != 0 ? 1 : 0;  // NA counts as set
   state->cached_normal = Rf_asReal(cached);
   return R_NilValue;
-}
-
-SEXP ffi_mt_copy(SEXP ptr) {
-  return handle_copy(ptr, HANDLE_MT);
-}
-
-SEXP ffi_mt_anchor(SEXP ptr) {
-  handle_mt(ptr);
-  return anchor_new(ptr);
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "host/args.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/handles.h"
@@ -39,22 +40,17 @@ SEXP ffi_pcg64_seed(SEXP g, SEXP seed) {
 // which refuses it.
 SEXP ffi_pcg64_random(SEXP g, SEXP n) {
   Pcg64State* state = generator_pcg64(g);
-  const int count = routine_count(g, n, "n", nullptr);
-  return fill_vector<double>(count, [state](double* values, int start, int end) {
-    pcg64_fill_doubles(state, values + start, static_cast<std::size_t>(end - start));
-  });
+  return fill_by(state, routine_count(g, n, "n", nullptr), pcg64_fill_doubles);
 }
 
 // R's integers are the core's int32_t. Each chunk leaves a true record (spare
 // half-word included), so an interrupt between chunks loses no draw.
 SEXP ffi_pcg64_integers(SEXP g, SEXP low_, SEXP high_, SEXP size_) {
   Pcg64State* state = generator_pcg64(g);
-  const int low = Rf_asInteger(low_);
-  const int high = Rf_asInteger(high_);
+  const IntRange range = arg_int_range(low_, high_, "high <= low in integers");
   const int size = routine_count(g, size_, "size", nullptr);
-  if (low >= high) Rf_error("high <= low in integers");
-  Pcg64Lemire lemire{static_cast<uint32_t>(low),
-                     static_cast<uint32_t>(high) - static_cast<uint32_t>(low), 0, 0};
+  Pcg64Lemire lemire{static_cast<uint32_t>(range.low),
+                     static_cast<uint32_t>(range.high) - static_cast<uint32_t>(range.low), 0, 0};
   return fill_vector<int>(size, [&](int* values, int start, int end) {
     pcg64_fill_lemire(state, values + start, static_cast<std::size_t>(end - start), &lemire);
   });

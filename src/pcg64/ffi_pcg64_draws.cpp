@@ -29,10 +29,7 @@ SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min_, SEXP max_) {
 
 SEXP ffi_pcg64_uint32(SEXP g, SEXP n) {
   Pcg64State* state = generator_pcg64(g);
-  const int count = routine_count(g, n, "n", "`n` must be non-negative.");
-  return fill_vector<double>(count, [state](double* values, int start, int end) {
-    pcg64_fill_uint32(state, values + start, static_cast<std::size_t>(end - start));
-  });
+  return fill_by(state, routine_count(g, n, "n", "`n` must be non-negative."), pcg64_fill_uint32);
 }
 
 // Fisher-Yates from the top: position i swaps with an interval draw in [0, i].

@@ -1,10 +1,9 @@
-// Export and import of the complete PCG64 record, and independent copies.
+// Export and import of the complete PCG64 record.
 // The 128-bit numbers cross as four 32-bit words each, most significant
 // first, held in doubles (exact below 2^53):
 // list(state words, increment words, has_spare32, spare32).
 #include <cstring>
 
-#include "host/anchor.h"
 #include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
@@ -78,13 +77,4 @@ SEXP ffi_pcg64_setstate(SEXP g, SEXP state, SEXP increment, SEXP has_spare, SEXP
   next.spare32 = static_cast<uint32_t>(REAL(spare)[0]);
   std::memcpy(s, &next, sizeof next);
   return R_NilValue;
-}
-
-SEXP ffi_pcg64_copy(SEXP ptr) {
-  return handle_copy(ptr, HANDLE_PCG64);
-}
-
-SEXP ffi_pcg64_anchor(SEXP ptr) {
-  handle_pcg64(ptr);
-  return anchor_new(ptr);
 }

@@ -173,30 +173,25 @@ struct Avx2Ops {
 };
 
 // Each width's entry points: compiled for its instruction set, with the body
-// and the operations inlined (see pcg64_bulk_simd.h).
-#define VEMO_FLAT __attribute__((flatten))
+// and the operations inlined into them (see pcg64_bulk_simd.h).
+#define VEMO_SIMD_ENTRIES(TARGET, OPS)                                                   \
+  template <Kind K, class T>                                                             \
+  TARGET __attribute__((flatten)) void fill(Pcg64State* state, T* out, std::size_t n) { \
+    Simd<OPS>::fill<K>(state, out, n);                                                  \
+  }                                                                                      \
+  TARGET __attribute__((flatten)) std::size_t lemire_run(                               \
+      const uint32_t* h, std::size_t run, int32_t* out, uint32_t low, uint32_t range) { \
+    return Simd<OPS>::lemire_run(h, run, out, low, range);                              \
+  }
 
 namespace avx512 {
-template <Kind K, class T>
-VEMO_AVX512 VEMO_FLAT void fill(Pcg64State* state, T* out, std::size_t n) {
-  Simd<Avx512Ops>::fill<K>(state, out, n);
-}
-VEMO_AVX512 VEMO_FLAT std::size_t lemire_run(const uint32_t* h, std::size_t run, int32_t* out, uint32_t low,
-                                             uint32_t range) {
-  return Simd<Avx512Ops>::lemire_run(h, run, out, low, range);
-}
+VEMO_SIMD_ENTRIES(VEMO_AVX512, Avx512Ops)
 }  // namespace avx512
 
 namespace avx2 {
-template <Kind K, class T>
-VEMO_AVX2 VEMO_FLAT void fill(Pcg64State* state, T* out, std::size_t n) {
-  Simd<Avx2Ops>::fill<K>(state, out, n);
-}
-VEMO_AVX2 VEMO_FLAT std::size_t lemire_run(const uint32_t* h, std::size_t run, int32_t* out, uint32_t low,
-                                           uint32_t range) {
-  return Simd<Avx2Ops>::lemire_run(h, run, out, low, range);
-}
+VEMO_SIMD_ENTRIES(VEMO_AVX2, Avx2Ops)
 }  // namespace avx2
+#undef VEMO_SIMD_ENTRIES
 #endif
 
 // The vector paths take over from 64 outputs on.
