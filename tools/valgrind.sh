@@ -11,11 +11,22 @@
 # with leak checking on: any block still allocated at exit by the package's
 # code (a record whose finalizer did not run) fails the run.
 #
-# Subset: test-gctorture.R is left out (a collection at every allocation
-# under valgrind takes far too long; tools/sanitize.sh runs it under ASan,
-# which catches the same use of freed memory), and test-lifetime.R churns
-# fewer handles (VEMO_VALGRIND=1). VALGRIND_TESTS=REGEX picks other files.
-# It takes about 15 minutes on 2 cores.
+# Narrowed to what only valgrind catches. tools/sanitize.sh runs the whole
+# suite under AddressSanitizer (R's malloc and free intercepted too) and
+# UBSan, which catch reads and writes out of bounds, use of freed memory and
+# undefined behaviour as well as memcheck does, and far faster. What they do
+# not catch is a read of memory never written (scratch buffers, a fill that
+# misses an element), and a record still held at exit. So memcheck runs the
+# files that drive the native code with real inputs, every routine and path
+# (bulk fills across chunks, sampling tables, seeding, state import, the
+# anchors' bytes, and a short fuzz of every routine), and the exit check.
+# Left out, as they add nothing memcheck alone would see: test-gctorture.R
+# (a collection at every allocation; ASan runs it), test-lifetime.R (handle
+# churn and finalizers, all freeing: ASan's domain; the exit check below
+# covers records at exit), test-clusters.R (the work happens in worker
+# processes, which memcheck does not follow) and test-arguments.R (checks in
+# R that stop before native code draws). VALGRIND_TESTS=REGEX picks other
+# files. It takes about 6 minutes on 2 cores.
 # The last line is "N passed, N failed", counting three checks: the suite
 # ran to the end, no memcheck error in the package, nothing held at exit.
 set -u -o pipefail
@@ -58,9 +69,9 @@ attribute() {
 }
 
 echo "== testthat suite under memcheck"
-tests=${VALGRIND_TESTS:-'^(?!gctorture$)'}
+tests=${VALGRIND_TESTS:-'^(?!(gctorture|lifetime|clusters|arguments)$)'}
 start=$SECONDS
-VEMO_VALGRIND=1 R --vanilla --no-echo -d "valgrind --tool=memcheck --log-file=$work/suite.vg --num-callers=30" \
+VEMO_VALGRIND=1 VEMO_FUZZ_CALLS=${VEMO_FUZZ_CALLS:-30} R --vanilla --no-echo -d "valgrind --tool=memcheck --log-file=$work/suite.vg --num-callers=30" \
   -f "$root/tools/run-suite.R" --args "$work/lib" "$work/pkg/tests/testthat" "$tests" > "$work/suite.log" 2>&1
 cat "$work/suite.log"
 echo "(suite under memcheck: $((SECONDS - start)) s)"

@@ -18,10 +18,23 @@ failed=0
 for variant in default portable; do
   extra=""
   [ "$variant" = portable ] && extra="-DVEMO_PCG64_PORTABLE -DVEMO_MT_SCALAR"
+  # The cores are compiled once per variant, two at a time, and linked into
+  # every test.
+  objects="$bin/cores-$variant"
+  rm -rf "$objects"
+  mkdir -p "$objects"
+  # shellcheck disable=SC2086
+  if ! printf '%s\n' $cores | xargs -P 2 -I {} sh -c \
+      'f={}; o="$1/$(basename "$(dirname "$f")")_$(basename "$f" .cpp).o"; exec $2 -c "$f" -o "$o"' \
+      sh "$objects" "$cxx $flags $extra -I$src -I$include"; then
+    echo "FAIL cores-$variant: do not compile"
+    failed=$((failed + 1))
+    continue
+  fi
   for test in "$here"/test_*.cpp; do
     name="$(basename "$test" .cpp)-$variant"
     # shellcheck disable=SC2086
-    if ! $cxx $flags $extra -I"$src" -I"$include" -I"$here" "$test" $cores -o "$bin/$name"; then
+    if ! $cxx $flags $extra -I"$src" -I"$include" -I"$here" "$test" "$objects"/*.o -o "$bin/$name"; then
       echo "FAIL $name: does not compile"
       failed=$((failed + 1))
       continue
