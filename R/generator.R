@@ -10,9 +10,10 @@
 # written before anchors existed holds a bare handle: it is restored
 # finalized, and the checks below say so.
 #
-# Further named fields (seed material, say) follow the anchor. They travel as
-# any R value does, and copy_generator() copies them, cloning environments, so
-# a new field needs no change here.
+# Further named fields may follow the anchor. They travel as any R value does,
+# and copy_generator() copies them, cloning environments, so a new field needs
+# no change here. (What belongs to the generator's state, a PCG64 seed
+# material, lives on the handle instead: see src/host/seed_material.h.)
 
 new_generator <- function(handle, class, ...) {
   anchor <- if (class == "vemo_mt19937") {
@@ -31,28 +32,43 @@ generator_object <- function(handle, anchor, class, ...) {
 
 generator_handle <- function(g) .subset2(g, 1L)
 
-# A handle restored without its anchor has a null address.
-generator_is_live <- function(g) {
-  !is.null(.subset2(g, "anchor")) && !identical(generator_handle(g), methods::new("externalptr"))
+# "live", "finalized" (a handle without its record: restored from
+# serialization format 2, or from a file written before generators could
+# travel) or "modified" (the object's fields were edited by hand). Asked of
+# the native side, which alone can see a handle's record and its anchor.
+generator_status <- function(g) {
+  c("live", "finalized", "modified")[[.Call(ffi_generator_status, g) + 1L]]
 }
+
+generator_is_live <- function(g) identical(.Call(ffi_generator_status, g), 0L)
 
 check_generator <- function(g, class, constructor, call = sys.call(-1L)) {
   if (!inherits(g, class)) {
     msg <- sprintf("`g` must be a generator created by `%s()`, not %s.", constructor, describe(g))
     stop(errorCondition(msg, class = "vemo_error_argument", call = call))
   }
-  if (!generator_is_live(g)) abort_finalized(g, call)
+  switch(generator_status(g),
+    finalized = abort_finalized(g, call),
+    modified = abort_modified(constructor, call)
+  )
   generator_handle(g)
 }
 
 abort_finalized <- function(g, call) {
   prefix <- if (inherits(g, "vemo_mt19937")) "mt" else "pcg64"
   msg <- sprintf(paste(
-    "`g` is a finalized %s generator: its native state is gone (it was read from a file",
-    "written by a version of vemo whose generators could not be saved, for example).",
-    "Create a new generator, and keep states with `%s_get_state()` and `%s_set_state()`."
+    "`g` is a finalized %s generator: its native state is gone. Serialization format 2",
+    "(`saveRDS(version = 2)`, `R_DEFAULT_SERIALIZE_VERSION=2`) cannot carry a generator's",
+    "state, nor could files written by vemo before 0.2.0; save generators with version 3,",
+    "R's default. Create a new generator, or keep states with `%s_get_state()` and",
+    "`%s_set_state()`."
   ), generator_kind(g), prefix, prefix)
   stop(errorCondition(msg, class = c("vemo_error_finalized", "vemo_error_argument"), call = call))
+}
+
+abort_modified <- function(constructor, call) {
+  abort_arg("g", sprintf("a generator created by `%s()`", constructor),
+            "an object whose fields were modified", call)
 }
 
 generator_kind <- function(g) {
@@ -72,7 +88,11 @@ clone_env <- function(env) {
 
 #' @export
 format.vemo_generator <- function(x, ...) {
-  status <- if (generator_is_live(x)) "live" else "finalized; create a new generator"
+  status <- switch(generator_status(x),
+    live = "live",
+    finalized = "finalized; create a new generator",
+    modified = "fields modified by hand; not usable"
+  )
   sprintf("<%s generator: %s>", generator_kind(x), status)
 }
 
@@ -99,8 +119,7 @@ generator_error <- function(g, class) {
   if (missing(g)) abort_missing("g", call)
   check_generator(g, class, constructor, call = call)
   # A list that passes the R checks but not the native ones was edited by hand.
-  abort_arg("g", sprintf("a generator created by `%s()`", constructor),
-            "an object whose fields were modified", call)
+  abort_modified(constructor, call)
 }
 
 count_error <- function(n, arg) {

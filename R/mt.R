@@ -29,7 +29,7 @@ mt19937 <- function(seed = NULL) {
 # Runs on every draw, so the usual case is settled here: one more closure
 # call would cost more than the scalar draw itself.
 check_mt <- function(g, call = sys.call(-1L)) {
-  if (!missing(g) && inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) {
+  if (!missing(g) && inherits(g, "vemo_mt19937") && identical(.Call(ffi_generator_status, g), 0L)) {
     return(.subset2(g, 1L))
   }
   if (missing(g)) abort_missing("g", call)
@@ -68,7 +68,7 @@ mt_random <- function(g, n = 1L) {
 #' mt_uint32(g)
 mt_uint32 <- function(g) {
   # Settled inline, as in mt_random().
-  handle <- if (!missing(g) && inherits(g, "vemo_mt19937") && !is.null(.subset2(g, "anchor"))) {
+  handle <- if (!missing(g) && inherits(g, "vemo_mt19937") && identical(.Call(ffi_generator_status, g), 0L)) {
     .subset2(g, 1L)
   } else {
     check_mt(g)

@@ -32,12 +32,12 @@ pcg64 <- function(seed = 42, spawn_key = NULL) {
   key <- check_pcg64_seed(spawn_key, "spawn_key")
   handle <- .Call(ffi_pcg64_new)
   .Call(ffi_pcg64_seed_words, handle, entropy, key)
-  new_pcg64_object(handle, new_seed_family(entropy, list(key)), 1L)
+  new_generator(handle, "vemo_pcg64")
 }
 
 # Settles the usual case itself, as check_mt() does: it runs on every draw.
 check_pcg64 <- function(g, call = sys.call(-1L)) {
-  if (!missing(g) && inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) {
+  if (!missing(g) && inherits(g, "vemo_pcg64") && identical(.Call(ffi_generator_status, g), 0L)) {
     return(.subset2(g, 1L))
   }
   if (missing(g)) abort_missing("g", call)
@@ -112,7 +112,7 @@ pcg64_seed <- function(g, seed, spawn_key = NULL) {
 #' pcg64_random(g, 3)
 pcg64_random <- function(g, n = 1L) {
   # Settled inline, as in mt_random().
-  handle <- if (!missing(g) && inherits(g, "vemo_pcg64") && !is.null(.subset2(g, "anchor"))) {
+  handle <- if (!missing(g) && inherits(g, "vemo_pcg64") && identical(.Call(ffi_generator_status, g), 0L)) {
     .subset2(g, 1L)
   } else {
     check_pcg64(g)

@@ -47,6 +47,8 @@ Pcg64State* generator_pcg64(SEXP g) {
   return handle_pcg64(g);
 }
 
+SEXP generator_handle_of(SEXP g) { return TYPEOF(g) == EXTPTRSXP ? g : VECTOR_ELT(g, 0); }
+
 int generator_count(SEXP n, const char* arg) {
   if (XLENGTH(n) == 1 && !OBJECT(n)) {
     if (TYPEOF(n) == INTSXP && INTEGER(n)[0] >= 0) return INTEGER(n)[0];  // NA is negative
