@@ -55,15 +55,20 @@ check_generator <- function(g, class, constructor, call = sys.call(-1L)) {
 }
 
 abort_finalized <- function(g, call) {
-  prefix <- if (inherits(g, "vemo_mt19937")) "mt" else "pcg64"
+  stop(finalized_condition(class(g)[[1L]], call))
+}
+
+finalized_condition <- function(class, call) {
+  prefix <- if (class == "vemo_mt19937") "mt" else "pcg64"
+  kind <- if (class == "vemo_mt19937") "MT19937" else "PCG64"
   msg <- sprintf(paste(
     "`g` is a finalized %s generator: its native state is gone. Serialization format 2",
     "(`saveRDS(version = 2)`, `R_DEFAULT_SERIALIZE_VERSION=2`) cannot carry a generator's",
     "state, nor could files written by vemo before 0.2.0; save generators with version 3,",
     "R's default. Create a new generator, or keep states with `%s_get_state()` and",
     "`%s_set_state()`."
-  ), generator_kind(g), prefix, prefix)
-  stop(errorCondition(msg, class = c("vemo_error_finalized", "vemo_error_argument"), call = call))
+  ), kind, prefix, prefix)
+  errorCondition(msg, class = c("vemo_error_finalized", "vemo_error_argument"), call = call)
 }
 
 abort_modified <- function(constructor, call) {
@@ -122,8 +127,74 @@ generator_error <- function(g, class) {
   abort_modified(constructor, call)
 }
 
+# For compiled code in other packages (inst/include/vemo/r_api.h): the
+# condition, not raised, for `g` refused where a generator of `class` was
+# expected; `finalized` when it is one (or its handle) whose record is gone.
+# Named for the R function that made the .Call, as the package's own errors
+# name the user's call.
+generator_refusal <- function(g, class, finalized) {
+  frame <- sys.nframe() - 1L
+  call <- if (frame > 0L) sys.call(frame) else NULL
+  if (finalized) return(finalized_condition(class, call))
+  constructor <- if (class == "vemo_mt19937") "mt19937" else "pcg64"
+  tryCatch({
+    check_generator(g, class, constructor, call = call)
+    abort_modified(constructor, call)
+  }, vemo_error_argument = identity)
+}
+
 count_error <- function(n, arg) {
   frame <- sys.nframe() - 1L
   if (!called_from_vemo(frame)) return(invisible())
   check_count(n, arg, call = sys.call(frame))
+}
+
+#' Compare generators
+#'
+#' `all.equal()` on two generators compares their kind and their complete
+#' state, exactly: for MT19937 the 624 words, the position and the cached
+#' normal; for PCG64 the state, the increment, the pending half-word and the
+#' seed material ([pcg64_get_state()]). Generators that are equal draw the
+#' same values from then on (and, for PCG64, spawn the same children). A
+#' numeric tolerance does not apply: a generator is equal or it is not.
+#' `identical()` tells whether two objects are one generator.
+#'
+#' @param target,current Generators from [mt19937()] or [pcg64()].
+#' @param ... Ignored.
+#' @return `TRUE`, or a character vector describing the differences.
+#' @seealso [mt_get_state()], [pcg64_get_state()]
+#' @method all.equal vemo_generator
+#' @export
+#' @examples
+#' g <- mt19937(1)
+#' all.equal(g, mt_copy(g))
+#' all.equal(g, mt19937(999))
+#' p <- pcg64(1)
+#' all.equal(p, pcg64_advance(pcg64(1), 10))
+all.equal.vemo_generator <- function(target, current, ...) {
+  if (!inherits(current, "vemo_generator")) {
+    return(sprintf("target is a vemo generator, current is %s", describe(current)))
+  }
+  if (!identical(generator_kind(target), generator_kind(current))) {
+    return(sprintf("Kinds differ: target is %s, current is %s",
+                   generator_kind(target), generator_kind(current)))
+  }
+  status <- c(target = generator_status(target), current = generator_status(current))
+  if (any(status != "live")) {
+    if (identical(status[[1]], status[[2]])) return(TRUE)
+    return(sprintf("%s is %s", names(status), status)[status != "live"])
+  }
+  get_state <- if (inherits(target, "vemo_mt19937")) mt_get_state else pcg64_get_state
+  a <- unclass(get_state(target))
+  b <- unclass(get_state(current))
+  fields <- union(names(a), names(b))
+  differ <- fields[!vapply(fields, function(f) identical(a[[f]], b[[f]]), logical(1))]
+  if (!length(differ)) return(TRUE)
+  sprintf("State field `%s` differs%s", differ, vapply(differ, function(f) {
+    if (is.null(a[[f]]) || is.null(b[[f]])) return(" (absent in one)")
+    if (length(a[[f]]) == length(b[[f]]) && length(a[[f]]) > 1L) {
+      return(sprintf(" (in %d of %d elements)", sum(a[[f]] != b[[f]]), length(a[[f]])))
+    }
+    ""
+  }, character(1)))
 }

@@ -172,10 +172,12 @@ SEXP ffi_pcg64_seed_words(SEXP ptr, SEXP entropy, SEXP spawn_key) {
   }
   const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)),
                              words_of(spawn_key), static_cast<std::size_t>(Rf_xlength(spawn_key))};
-  SEXP material = PROTECT(seed_material_new(fresh_words(entropy), fresh_words(spawn_key), 0));
+  SEXP kept_entropy = PROTECT(fresh_words(entropy));
+  SEXP kept_key = PROTECT(fresh_words(spawn_key));
+  SEXP material = PROTECT(seed_material_new(kept_entropy, kept_key, 0));
   seed_in_chunks(state, words);
   seed_material_set(generator_handle_of(ptr), material);
-  UNPROTECT(1);
+  UNPROTECT(3);
   return R_NilValue;
 }
 
