@@ -72,8 +72,9 @@ finalized_condition <- function(class, call) {
 }
 
 abort_modified <- function(constructor, call) {
-  abort_arg("g", sprintf("a generator created by `%s()`", constructor),
-            "an object whose fields were modified", call)
+  abort_argument(sprintf(
+    "`g` must be a generator created by `%s()`, not an object whose fields were modified.",
+    constructor), call)
 }
 
 generator_kind <- function(g) {
