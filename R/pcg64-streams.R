@@ -32,9 +32,11 @@ abort_seed_element <- function(arg, i, what, call) {
 # high words side by side, the high word dropped where it is zero.
 number_seed_words <- function(x, arg, call) {
   x <- as.double(x)
-  bad <- which(is.na(x) | !is.finite(x) | x != trunc(x) | x >= 2^64 |
-                 x < if (length(x) == 1L) -2^63 else 0)
-  if (length(bad)) abort_seed_element(arg, bad[[1L]], describe(x[[bad[[1L]]]]), call)
+  ok <- x >= (if (length(x) == 1L) -2^63 else 0) & x < 2^64 & x == trunc(x)  # NA for NA, NaN
+  if (!isTRUE(all(ok))) {
+    bad <- which(is.na(ok) | !ok)[[1L]]
+    abort_seed_element(arg, bad, describe(x[[bad]]), call)
+  }
   if (length(x) == 1L && x < 0) return(whole_words(x, 1L))
   high <- floor(x / 2^32)
   low <- x - high * 2^32

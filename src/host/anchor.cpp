@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <vemo/sha512.h>
-
 #include "host/handles.h"
 #include "host/seed_material.h"
 #include "mt/mt_core.h"
@@ -21,8 +19,8 @@
 //   MT19937: 624 words, index, has_cached_normal (u32 each), cached_normal (u64)
 //   PCG64:   state_hi, state_lo, inc_hi, inc_lo (u64 each), has_spare32, spare32 (u32 each)
 //
-// Since version 2 a checksum follows: the first 8 bytes of the SHA-512 of the
-// record's bytes before it and, for PCG64, of the seed material's canonical
+// Since version 2 a checksum follows (host/checksum.h): 8 bytes over the
+// record's bytes before it and, for PCG64, the seed material's canonical
 // bytes (host/seed_material.h). The material itself travels on the handle,
 // which R writes with its protected value, so it is not written twice; the
 // checksum is what ties the two together. A changed byte anywhere in either
@@ -109,15 +107,13 @@ void write_header(SEXP payload, uint32_t kind) {
 }
 
 // The checksum of bytes[0..size) and the handle's seed material (none for
-// an MT19937 handle, whose protected value is always NULL).
+// an MT19937 handle, whose protected value is always NULL), big-endian.
 void checksum(const uint8_t* bytes, size_t size, SEXP handle, uint8_t out[CHECKSUM_SIZE]) {
-  vemo::Sha512 sha;
-  vemo::sha512_start(&sha);
-  vemo::sha512_feed(&sha, bytes, size);
-  seed_material_feed(seed_material_of(handle), &sha);
-  uint8_t digest[64];
-  vemo::sha512_finish(&sha, digest);
-  std::memcpy(out, digest, CHECKSUM_SIZE);
+  Checksum sum;
+  checksum_feed(&sum, bytes, size);
+  seed_material_feed(seed_material_of(handle), &sum);
+  Writer w{out};
+  w.u64(checksum_finish(sum));
 }
 
 [[noreturn]] void damaged(const char* why) {

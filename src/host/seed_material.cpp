@@ -16,16 +16,16 @@ bool is_words(SEXP x) {
   return true;
 }
 
-void feed_u32(vemo::Sha512* sha, uint32_t x) {
+void feed_u32(Checksum* sum, uint32_t x) {
   const uint8_t bytes[4] = {static_cast<uint8_t>(x >> 24), static_cast<uint8_t>(x >> 16),
                             static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x)};
-  vemo::sha512_feed(sha, bytes, sizeof bytes);
+  checksum_feed(sum, bytes, sizeof bytes);
 }
 
 // Words in slices through a small buffer, as a long seed may hold millions.
-void feed_words(vemo::Sha512* sha, SEXP words) {
+void feed_words(Checksum* sum, SEXP words) {
   const R_xlen_t n = XLENGTH(words);
-  feed_u32(sha, static_cast<uint32_t>(n));
+  feed_u32(sum, static_cast<uint32_t>(n));
   const double* v = REAL(words);
   uint8_t buffer[4 * 256];
   for (R_xlen_t start = 0; start < n; start += 256) {
@@ -38,7 +38,7 @@ void feed_words(vemo::Sha512* sha, SEXP words) {
       *at++ = static_cast<uint8_t>(w >> 8);
       *at++ = static_cast<uint8_t>(w);
     }
-    vemo::sha512_feed(sha, buffer, static_cast<size_t>(at - buffer));
+    checksum_feed(sum, buffer, static_cast<size_t>(at - buffer));
   }
 }
 
@@ -77,15 +77,15 @@ void seed_material_set(SEXP handle, SEXP material) { R_SetExternalPtrProtected(h
 
 double seed_material_children(SEXP material) { return REAL(VECTOR_ELT(material, 2))[0]; }
 
-void seed_material_feed(SEXP material, vemo::Sha512* sha) {
+void seed_material_feed(SEXP material, Checksum* sum) {
   if (material == R_NilValue) {
-    feed_u32(sha, 0);
+    feed_u32(sum, 0);
     return;
   }
-  feed_u32(sha, 1);
-  feed_words(sha, VECTOR_ELT(material, 0));
-  feed_words(sha, VECTOR_ELT(material, 1));
+  feed_u32(sum, 1);
+  feed_words(sum, VECTOR_ELT(material, 0));
+  feed_words(sum, VECTOR_ELT(material, 1));
   const uint64_t children = static_cast<uint64_t>(seed_material_children(material));
-  feed_u32(sha, static_cast<uint32_t>(children >> 32));
-  feed_u32(sha, static_cast<uint32_t>(children));
+  feed_u32(sum, static_cast<uint32_t>(children >> 32));
+  feed_u32(sum, static_cast<uint32_t>(children));
 }

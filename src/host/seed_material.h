@@ -15,8 +15,7 @@
 
 #include <cstdint>
 
-#include <vemo/sha512.h>
-
+#include "host/checksum.h"
 #include "host/r.h"
 
 constexpr double SEED_MATERIAL_MAX_CHILDREN = 4294967296.0;
@@ -39,6 +38,6 @@ double seed_material_children(SEXP material);
 
 // Feeds the material's canonical bytes (a known flag, then each part's length
 // and words, big-endian, then the count) to a checksum.
-void seed_material_feed(SEXP material, vemo::Sha512* sha);
+void seed_material_feed(SEXP material, Checksum* sum);
 
 #endif
