@@ -134,3 +134,38 @@ check_word_values <- function(x, arg, call = sys.call(-1L)) {
   }
   x
 }
+
+# The ends of uniform ranges, as recycled along the draws: each range's width
+# `max - min` must be finite, or the draws overflow to infinity. (Each end is
+# checked to be finite first, by the caller.) Names the first bad pair.
+check_uniform_bounds <- function(min, max, call = sys.call(-1L)) {
+  n <- max(length(min), length(max))
+  width <- rep_len(max, n) - rep_len(min, n)
+  bad <- which(!is.finite(width))
+  if (length(bad)) {
+    i <- bad[[1L]]
+    where <- if (n > 1L) sprintf(" (draw %s)", format(i, scientific = FALSE)) else ""
+    abort_argument(sprintf(paste(
+      "The range from `min` = %s to `max` = %s%s is too wide: its width overflows to",
+      "infinity. Split it, or draw on a narrower range and rescale."
+    ), describe(rep_len(min, n)[[i]]), describe(rep_len(max, n)[[i]]), where), call)
+  }
+  invisible(TRUE)
+}
+
+# Exponential rates, checked to be finite and above 0 by the caller, must not
+# be so small that the largest deviate, -log(2^-53) / rate, overflows. That is
+# the same division, so the test is exact.
+check_rate <- function(rate, call = sys.call(-1L)) {
+  bad <- which(is.infinite(-log(2^-53) / rate))
+  if (length(bad)) {
+    i <- bad[[1L]]
+    where <- if (length(rate) > 1L) sprintf("; element %s is", format(i, scientific = FALSE)) else ", not"
+    abort_argument(sprintf("`rate` must be at least %s, so that every deviate is finite%s %s.",
+                           format(min_rate, digits = 17L), where, describe(rate[[i]])), call)
+  }
+  invisible(TRUE)
+}
+
+# The smallest rate whose largest deviate is finite: about 2.04e-307.
+min_rate <- -log(2^-53) / .Machine$double.xmax

@@ -5,7 +5,8 @@
 #' from either advances both. `mt_copy()` and `pcg64_copy()` make a new,
 #' independent generator with the same state (a pending normal deviate or
 #' half-word included): the copy and the original then produce the same
-#' values, and drawing from one never affects the other.
+#' values, and drawing from one never affects the other. A PCG64 copy also
+#' has the original's seed material: both would spawn the same children next.
 #'
 #' @param g A generator from [mt19937()] (for `mt_copy()`) or [pcg64()] (for
 #'   `pcg64_copy()`).
@@ -24,11 +25,13 @@
 #' p <- pcg64()
 #' identical(pcg64_random(pcg64_copy(p), 3), pcg64_random(p, 3))
 mt_copy <- function(g) {
-  copy_generator(g, .Call(ffi_mt_copy, check_mt(g)))
+  handle <- check_mt(g)  # first: copy_generator() would touch a missing `g` first
+  copy_generator(g, .Call(ffi_mt_copy, handle))
 }
 
 #' @rdname mt_copy
 #' @export
 pcg64_copy <- function(g) {
-  copy_generator(g, .Call(ffi_pcg64_copy, check_pcg64(g)))
+  handle <- check_pcg64(g)
+  copy_generator(g, .Call(ffi_pcg64_copy, handle))
 }

@@ -5,10 +5,19 @@
 #' `mt_uniform()` draws `n` doubles uniformly from \[`min`, `max`): each is
 #' `min + (max - min) * u` for a uniform `u` as [mt_random()] draws it,
 #' subtracting, multiplying and adding in that order, each step rounded on its
-#' own. `max` may be below `min`; the formula holds as written.
+#' own. `max` may be below `min`; the formula holds as written. A range whose
+#' width `max - min` overflows (from -1e308 to 1e308, say) is refused.
+#'
+#' As with base R's [runif()], the rounding can reach the upper end: `max` is
+#' returned only when `max - min` is small compared with `min`, so that
+#' `min + (max - min) * u` rounds up to `max` for `u` near 1 (a range a few
+#' units in the last place wide, say); the default range \[0, 1) never
+#' gives 1.
 #'
 #' `mt_exponential()` draws `n` exponential deviates, each
-#' `-log(1 - u) / rate`.
+#' `-log(1 - u) / rate`. The largest is `-log(2^-53) / rate`, about
+#' `36.7 / rate`; a rate so small that it overflows (below about 2.04e-307)
+#' is refused.
 #'
 #' As in base R, `n` counts continuous draws (`runif(n)`, `rexp(n)`).
 #'
@@ -28,6 +37,7 @@ mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
   if (!missing(n)) check_count(n)
   if (!missing(min)) check_finite(min, "min")
   if (!missing(max)) check_finite(max, "max")
+  if (!missing(min) || !missing(max)) check_uniform_bounds(min, max)
   .Call(ffi_mt_uniform, handle, n, min, max)
 }
 
@@ -39,6 +49,7 @@ mt_exponential <- function(g, n = 1L, rate = 1) {
   if (!missing(rate) && !(is_number(rate) && is.finite(rate) && rate > 0)) {
     abort_arg("rate", "a single finite number above 0", rate, sys.call())
   }
+  if (!missing(rate)) check_rate(rate)
   .Call(ffi_mt_exponential, handle, n, rate)
 }
 

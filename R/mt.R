@@ -12,6 +12,13 @@
 #' stream as a new, independent generator. [mt_get_state()] gives the state as
 #' plain data.
 #'
+#' Saving needs R's serialization format 3, the default: format 2
+#' (`saveRDS(version = 2)`, `serialize(version = 2)`, or
+#' `R_DEFAULT_SERIALIZE_VERSION=2` in the environment) cannot carry a
+#' generator's state. A generator restored from it is finalized: `print()`
+#' says so, and every use raises an error of class `vemo_error_finalized`.
+#' The saved record carries a checksum; a damaged one is refused when read.
+#'
 #' @param seed `NULL` for the default seed, or a seed accepted by [mt_seed()].
 #' @return An object of class `vemo_mt19937`.
 #' @family MT19937 generator

@@ -5,7 +5,11 @@
 #'
 #' Each value is `min + (max - min) * u` for a uniform `u` as
 #' [pcg64_random()] draws it, subtracting, multiplying and adding in that
-#' order, each step rounded on its own. `max` may be below `min`.
+#' order, each step rounded on its own. `max` may be below `min`. A range
+#' whose width `max - min` overflows is refused. As with [runif()], `max`
+#' itself is returned only when the range is narrow compared with `min` (a few
+#' units in the last place wide, say), where `min + (max - min) * u` rounds up
+#' to `max` for `u` near 1.
 #'
 #' @inheritParams pcg64_seed
 #' @param n Number of values, a whole number from 0.
@@ -21,6 +25,7 @@ pcg64_uniform <- function(g, n = 1L, min = 0, max = 1) {
   if (!missing(n)) check_count(n)
   if (!missing(min)) check_finite(min, "min")
   if (!missing(max)) check_finite(max, "max")
+  if (!missing(min) || !missing(max)) check_uniform_bounds(min, max)
   .Call(ffi_pcg64_uniform, handle, n, min, max)
 }
 

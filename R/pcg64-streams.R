@@ -28,13 +28,19 @@ abort_seed_element <- function(arg, i, what, call) {
 }
 
 # A single negative number keeps its old meaning: its two's-complement low word.
+# Vectorised, as a seed may have millions of elements: each element's low and
+# high words side by side, the high word dropped where it is zero.
 number_seed_words <- function(x, arg, call) {
   x <- as.double(x)
-  bad <- which(is.na(x) | !is.finite(x) | x != trunc(x) | x >= 2^64 |
-                 x < if (length(x) == 1L) -2^63 else 0)
-  if (length(bad)) abort_seed_element(arg, bad[[1L]], describe(x[[bad[[1L]]]]), call)
+  ok <- x >= (if (length(x) == 1L) -2^63 else 0) & x < 2^64 & x == trunc(x)  # NA for NA, NaN
+  if (!isTRUE(all(ok))) {
+    bad <- which(is.na(ok) | !ok)[[1L]]
+    abort_seed_element(arg, bad, describe(x[[bad]]), call)
+  }
   if (length(x) == 1L && x < 0) return(whole_words(x, 1L))
-  unlist(lapply(x, function(v) drop_leading_zeros(whole_words(v, 2L))), use.names = FALSE)
+  high <- floor(x / 2^32)
+  low <- x - high * 2^32
+  as.vector(rbind(low, high))[as.vector(rbind(TRUE, high != 0))]
 }
 
 # The low n 32-bit words of a whole number, least significant first; negative
@@ -55,43 +61,20 @@ string_words <- function(x, arg, call) {
     what <- if (is.na(x[[bad[[1L]]]])) "NA" else sprintf("\"%s\"", x[[bad[[1L]]]])
     abort_seed_element(arg, bad[[1L]], what, call)
   }
-  unlist(lapply(x, function(s) drop_leading_zeros(limbs_to_words(string_limbs(s)))),
-         use.names = FALSE)
+  unlist(lapply(x, number_string_words), use.names = FALSE)
 }
 
-# A decimal or hexadecimal string as base-2^16 limbs, least significant first.
-string_limbs <- function(s) {
-  if (grepl("^0[xX]", s)) {
-    digits <- substring(s, 3L)
-    pad <- (4L - nchar(digits) %% 4L) %% 4L
-    digits <- paste0(strrep("0", pad), digits)
-    groups <- substring(digits, seq(1L, nchar(digits), 4L), seq(4L, nchar(digits), 4L))
-    return(rev(strtoi(groups, 16L)))
-  }
-  # Nine decimal digits at a time: a limb times 10^9 plus a carry stays
-  # below 2^53, so every step is exact.
-  pad <- (9L - nchar(s) %% 9L) %% 9L
-  s <- paste0(strrep("0", pad), s)
-  chunks <- as.double(substring(s, seq(1L, nchar(s), 9L), seq(9L, nchar(s), 9L)))
-  limbs <- 0
-  for (chunk in chunks) {
-    carry <- chunk
-    for (i in seq_along(limbs)) {
-      v <- limbs[[i]] * 1e9 + carry
-      limbs[[i]] <- v %% 65536
-      carry <- v %/% 65536
-    }
-    while (carry > 0) {
-      limbs <- c(limbs, carry %% 65536)
-      carry <- carry %/% 65536
-    }
-  }
-  limbs
-}
-
-limbs_to_words <- function(limbs) {
-  if (length(limbs) %% 2L) limbs <- c(limbs, 0)
-  limbs[c(TRUE, FALSE)] + limbs[c(FALSE, TRUE)] * 65536
+# The 32-bit words of a decimal or hexadecimal string, least significant
+# first, with no leading zero words.
+number_string_words <- function(s) {
+  if (!grepl("^0[xX]", s)) return(.Call(ffi_decimal_words, s))
+  digits <- substring(s, 3L)
+  pad <- (8L - nchar(digits) %% 8L) %% 8L
+  digits <- paste0(strrep("0", pad), digits)
+  # strtoi() stops at 2^31 - 1, so each word is read as two 16-bit halves.
+  halves <- strtoi(substring(digits, seq(1L, nchar(digits), 4L), seq(4L, nchar(digits), 4L)), 16L)
+  words <- halves[c(TRUE, FALSE)] * 65536 + halves[c(FALSE, TRUE)]
+  drop_leading_zeros(rev(words))
 }
 
 # A 128-bit distance: a single whole number passes as it is (the routine
@@ -105,7 +88,7 @@ distance_arg <- function(x, arg, call) {
       !grepl("^-?([0-9]+|0[xX][0-9a-fA-F]+)$", x)) {
     abort_arg(arg, "a whole number, or a decimal or `0x` string", x, call)
   }
-  words <- c(limbs_to_words(string_limbs(sub("^-", "", x))), 0, 0, 0, 0)[1:4]
+  words <- c(number_string_words(sub("^-", "", x)), 0, 0, 0, 0)[1:4]
   if (startsWith(x, "-")) negate_words(words) else words
 }
 
@@ -125,71 +108,72 @@ negate_words <- function(words) {
 # ---------------------------------------------------------------------------
 # Seed material kept with the generator
 
-# The entropy words and spawn key each generator of a family was last seeded
-# with, and how many children it has spawned since. A family is the
-# generators made together: one by pcg64(), n by one pcg64_spawn() call. An
-# environment, so that spawning and reseeding update it in place as they do
-# the native state; one for the family rather than one per generator, which
-# keeps spawning cheap. Each generator holds its family and its slot there.
-new_seed_family <- function(entropy, spawn_keys) {
-  n <- length(spawn_keys)
-  list2env(list(entropy = rep(list(entropy), n), spawn_key = spawn_keys, children = numeric(n)),
-           parent = emptyenv())
-}
-
-new_pcg64_object <- function(handle, family, slot) {
-  new_generator(handle, "vemo_pcg64", seeds = family, seed_slot = slot)
-}
-
-# The native routine fills in each child's handle, anchor and, in the last
-# field, its slot.
-spawn_pcg64_objects <- function(entropy, spawn_key, first, n, family) {
-  prototype <- generator_object(NULL, NULL, "vemo_pcg64", seeds = family, seed_slot = 0L)
-  .Call(ffi_pcg64_spawn, entropy, spawn_key, first, n, prototype)
-}
-
-# The generator's entry in its family, as a list; NULL if it has none.
+# The entropy words and spawn key g was last seeded with, and how many
+# children it has spawned since: list(entropy, spawn_key, children), or NULL
+# when unknown (g was set from a state saved without them). The native side
+# keeps them on g's handle, beside its record (src/host/seed_material.h).
 seed_material <- function(g) {
-  family <- .subset2(g, "seeds")
-  if (!is.environment(family)) return(NULL)
-  slot <- .subset2(g, "seed_slot")
-  list(entropy = family$entropy[[slot]], spawn_key = family$spawn_key[[slot]],
-       children = family$children[[slot]])
+  material <- .Call(ffi_pcg64_seed_material, g)
+  if (is.null(material)) material <- adopt_family_seeds(g)
+  if (is.null(material)) return(NULL)
+  list(entropy = material[[1L]], spawn_key = material[[2L]], children = material[[3L]])
 }
 
-set_seed_material <- function(g, entropy, spawn_key, children) {
+# A generator saved by vemo 0.2.0 kept its seed material in R, in an
+# environment shared by the generators spawned together, and its slot there.
+# The first time it is asked for, it moves to the handle.
+adopt_family_seeds <- function(g) {
   family <- .subset2(g, "seeds")
   slot <- .subset2(g, "seed_slot")
-  family$entropy[slot] <- list(entropy)
-  family$spawn_key[slot] <- list(spawn_key)
-  family$children[[slot]] <- children
+  if (!is.environment(family) || !is_number(slot)) return(NULL)
+  material <- list(as.double(family$entropy[[slot]]), as.double(family$spawn_key[[slot]]),
+                   as.double(family$children[[slot]]))
+  .Call(ffi_pcg64_set_seed_material, g, material)
+  material
 }
 
-# Seeds the generator and replaces what it remembers of its seed.
+# Seeds the generator; the routine replaces its seed material too.
 seed_pcg64 <- function(g, entropy, spawn_key) {
   .Call(ffi_pcg64_seed_words, generator_handle(g), entropy, spawn_key)
-  set_seed_material(g, entropy, spawn_key, 0)
   g
 }
 
-brief_words <- function(words) {
-  shown <- format(utils::head(words, 4L), scientific = FALSE, trim = TRUE)
-  more <- if (length(words) > 4L) sprintf(" ... (%d words)", length(words)) else ""
-  paste0(paste(shown, collapse = " "), more)
+abort_unknown_seed <- function(call) {
+  msg <- paste(
+    "`g`'s seed material is unknown: its state was set from a `pcg64_get_state()` object",
+    "saved without it (by an earlier version of vemo), so the children it would spawn",
+    "cannot be told. Reseed it with `pcg64_seed()`, or set a state that includes it."
+  )
+  stop(errorCondition(msg, class = c("vemo_error_seed_unknown", "vemo_error_argument"),
+                      call = call))
+}
+
+# Words for print(): all of them, or for a long seed the first and last
+# eight with the count between.
+show_words <- function(words, field) {
+  text <- function(w) paste(format(w, scientific = FALSE, trim = TRUE), collapse = " ")
+  if (length(words) <= 16L) return(text(words))
+  sprintf("%s ... [%s words in all; pcg64_get_state(g)$%s has them] ... %s",
+          text(words[1:8]), format(length(words), big.mark = ","), field,
+          text(utils::tail(words, 8L)))
 }
 
 #' @export
 format.vemo_pcg64 <- function(x, ...) {
   text <- NextMethod()
+  if (!generator_is_live(x)) return(text)
   material <- seed_material(x)
-  if (is.null(material)) return(text)
-  key <- if (length(material$spawn_key)) {
-    sprintf(", spawn key %s", brief_words(material$spawn_key))
+  seed <- if (is.null(material)) {
+    "seed unknown"
   } else {
-    ""
+    key <- if (length(material$spawn_key)) {
+      sprintf(", spawn key %s", show_words(material$spawn_key, "spawn_key"))
+    } else {
+      ""
+    }
+    sprintf("seed words %s%s", show_words(material$entropy, "seed_words"), key)
   }
-  sub("^<PCG64 generator", sprintf("<PCG64 generator, seed words %s%s",
-                                   brief_words(material$entropy), key), text)
+  sub("^<PCG64 generator", paste0("<PCG64 generator, ", seed), text)
 }
 
 # ---------------------------------------------------------------------------
@@ -255,22 +239,12 @@ pcg64_spawn <- function(g, n) {
   check_pcg64(g)
   check_count(n)
   material <- seed_material(g)
-  if (is.null(material)) {
-    abort_arg("g", "a generator that knows its seed", g, sys.call())
-  }
-  first <- material$children
-  if (first + n > 2^32) {
+  if (is.null(material)) abort_unknown_seed(sys.call())
+  if (material$children + n > 2^32) {
     abort_arg("n", sprintf("at most %s (the children left to spawn)",
-                           format(2^32 - first, scientific = FALSE)), n, sys.call())
+                           format(2^32 - material$children, scientific = FALSE)), n, sys.call())
   }
-  entropy <- material$entropy
-  key <- material$spawn_key
-  ids <- first + seq_len(n) - 1
-  keys <- if (length(key)) lapply(ids, function(i) c(key, i)) else as.list(ids)
-  family <- new_seed_family(entropy, keys)
-  children <- spawn_pcg64_objects(entropy, key, first, n, family)
-  set_seed_material(g, entropy, key, first + n)
-  children
+  .Call(ffi_pcg64_spawn, g, n, generator_object(NULL, NULL, "vemo_pcg64"))
 }
 
 #' Advance or jump a PCG64 generator

@@ -12,8 +12,18 @@
 #' it had when saved (a pending half-word included) and continues that stream
 #' as a new, independent generator. [pcg64_get_state()] gives the state as
 #' plain data.
-#' It also remembers its seed words and spawn key, which `print()` shows, and
-#' which [pcg64_spawn()] uses to derive independent generators.
+#'
+#' Saving needs R's serialization format 3, the default: format 2
+#' (`saveRDS(version = 2)`, `serialize(version = 2)`, or
+#' `R_DEFAULT_SERIALIZE_VERSION=2` in the environment) cannot carry a
+#' generator's state. A generator restored from it is finalized: `print()`
+#' says so, and every use raises an error of class `vemo_error_finalized`.
+#' The saved record carries a checksum; a damaged one is refused when read.
+#' It also keeps its seed material: its seed words, its spawn key and the
+#' number of children it has spawned, which `print()` shows and which
+#' [pcg64_spawn()] uses to derive independent generators. The seed material
+#' belongs to the generator as its state does: copies, saved generators and
+#' [pcg64_get_state()] carry it.
 #'
 #' @param seed A seed accepted by [pcg64_seed()]; 42 by default. For a seed
 #'   "at random" that can still be reproduced, use [pcg64_entropy()].
@@ -32,7 +42,7 @@ pcg64 <- function(seed = 42, spawn_key = NULL) {
   key <- check_pcg64_seed(spawn_key, "spawn_key")
   handle <- .Call(ffi_pcg64_new)
   .Call(ffi_pcg64_seed_words, handle, entropy, key)
-  new_pcg64_object(handle, new_seed_family(entropy, list(key)), 1L)
+  new_generator(handle, "vemo_pcg64")
 }
 
 # The handle of a live PCG64 generator, as check_mt() gives an MT19937 one.
@@ -62,8 +72,14 @@ check_pcg64_seed <- function(seed, arg = "seed", call = sys.call(-1L)) {
 #'   Each element gives its 32-bit words, least significant first, with no
 #'   leading zero words (0 is the single word 0), and the elements' words are
 #'   joined in order; or
-#' * a single negative whole number down to -2^63, which gives its
-#'   two's-complement low 32-bit word (-1 acts as 4294967295).
+#' * a single negative whole number down to -2^63, which keeps only its
+#'   two's-complement low 32-bit word (-1 acts as 4294967295, and -2^32 as 0).
+#'
+#' Seeds of fewer than four words are padded with zero words to the four
+#' words of the hashing pool before they are mixed, as the published PCG64
+#' seeding does. So `pcg64(7)`, `pcg64(c(7, 0))` and `pcg64(c(7, 0, 0, 0))`
+#' give one and the same stream (a fifth word, even 0, gives another). To
+#' tell seeds apart, give them different values, or use a spawn key.
 #'
 #' Seeds from -2^63 to below 2^32 give the same streams as in earlier versions
 #' of the package. A single seed from 2^32 to below 2^63 used to keep only

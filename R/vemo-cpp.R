@@ -20,12 +20,12 @@
 #'   `gauss(mu, sigma)`, `randn(mean, sd)` (the polar method; both normals
 #'   share the record's one cache) and `shuffle(first, last)` (as
 #'   [mt_shuffle()]).
-#' * `<vemo/mt19937_jump.h>`: the MT19937 jump ahead, as [mt_jump()]:
-#'   `jump(count)` moves an engine `count` times 2^128 outputs ahead, and
-#'   `jump_by(poly, n, n_words)` any number of outputs `n`, with the jump
-#'   polynomial `poly` made once by `vemo::mt_jump_poly(n, n_words, &poly)`
-#'   (a few jumps' time for a 128-bit `n`, some 15 ms). Both drop the
-#'   cached normal. Its tables are large, so include it only where you jump.
+#' * `<vemo/mt19937_jump.h>` (included by `<vemo/mt19937.h>`): the MT19937
+#'   jump ahead, as [mt_jump()]: `jump(count)` moves an engine `count` times
+#'   2^128 outputs ahead, and `jump_by(poly, n, n_words)` any number of
+#'   outputs `n`, with the jump polynomial `poly` made once by
+#'   `vemo::mt_jump_poly(n, n_words, &poly)` (a few jumps' time for a 128-bit
+#'   `n`, some 15 ms). Both drop the cached normal.
 #' * `<vemo/pcg64.h>`: `vemo::Pcg64State`, its free functions and the engine
 #'   class `vemo::pcg64` (seeded with 42 unless given a seed): `seed(s)`,
 #'   `seed_words(entropy, n, key, n_key)` (a seed's and a spawn key's 32-bit
@@ -45,22 +45,46 @@
 #' without drawing, as in R.
 #'
 #' @section Drawing from a generator made in R:
-#' `<vemo/r_api.h>` (which includes R's headers) gives compiled code the live
-#' record of a generator object: `vemo::r::mt19937_of(g)` and
-#' `vemo::r::pcg64_of(g)` return engines (`vemo::mt19937_ref`,
-#' `vemo::pcg64_ref`) with the methods above, and `vemo::r::mt_record(g)`,
-#' `vemo::r::pcg64_record(g)` the record itself; `g` is the object or its
-#' handle. They reach vemo through `R_GetCCallable()`. Draws made this way
-#' and draws made by the R functions form one stream, in the order they are
-#' made.
+#' `<vemo/r_api.h>` (which includes R's headers, with `R_NO_REMAP`, so it may
+#' come before or after `<Rcpp.h>` and the standard headers) gives compiled
+#' code the live record of a generator object `g` (or of its handle). Draws
+#' made this way and draws made by the R functions form one stream, in the
+#' order they are made. Each accessor comes in three forms, which differ only
+#' in how they refuse what is not a live generator of the kind:
 #'
-#' They refuse what is not a live generator of the kind with the errors the
-#' package's routines raise: a value of another kind or a foreign external
-#' pointer ("`ptr` must be a `vemo_mt` external pointer.", "Expected PCG64
-#' external pointer.") and a generator whose record is gone, such as one
-#' restored by [readRDS()] ("`vemo_mt` pointer has been finalized.", "PCG64
-#' state pointer is NULL."). The error jumps out of the calling C++ function,
-#' so call them before creating objects whose destructors must run.
+#' * throwing, for C++ and Rcpp: `vemo::r::mt19937_or_throw(g)` and
+#'   `vemo::r::pcg64_or_throw(g)` return engines (`vemo::mt19937_ref`,
+#'   `vemo::pcg64_ref`) or throw `vemo::r::error`, a `std::exception`. The
+#'   throw unwinds the caller's frames, running destructors, so an Rcpp
+#'   function's arguments are released; Rcpp reports it as an R error with
+#'   vemo's message:
+#'   ```
+#'   // [[Rcpp::export]]
+#'   double shifted_draw(SEXP g, Rcpp::NumericVector x) {
+#'     vemo::pcg64_ref rng = vemo::r::pcg64_or_throw(g);
+#'     return x[0] + rng.random();
+#'   }
+#'   ```
+#' * null pointer, for plain C++ without exceptions:
+#'   `vemo::r::mt_record_or_null(g, &why)` and
+#'   `vemo::r::pcg64_record_or_null(g, &why)` return the record or `nullptr`,
+#'   filling the `vemo::r::refusal` `why` with the message and its kind
+#'   (`argument`, `finalized`, `not_loaded`, `too_old`); clean up, then
+#'   raise `why.message` as you see fit.
+#' * jumping, for plain `.Call` code that holds no C++ object with a
+#'   destructor: `vemo::r::mt19937_of(g)`, `vemo::r::pcg64_of(g)`,
+#'   `vemo::r::mt_record(g)` and `vemo::r::pcg64_record(g)` raise the R error
+#'   themselves, with the classes of the package's own errors
+#'   (`vemo_error_argument`, and `vemo_error_finalized` for a generator whose
+#'   record is gone, such as one restored from serialization format 2).
+#'
+#' The messages are the R functions' own, alike for both kinds: they name
+#' `g`, the R call that reached the compiled code, and what was received
+#' ("`g` must be a generator created by `pcg64()`, not 42."). The accessors
+#' also check that vemo is loaded (a package must import it in its NAMESPACE)
+#' and that the installed vemo offers at least the interface version the
+#' code was compiled against (`VEMO_API_VERSION`); `vemo::r::api_version()`
+#' and `vemo::r::api_at_least(required, &why)` ask the same directly.
 #'
 #' Lifetime: the record lives as long as the R object is reachable, so keep
 #' the object reachable (protected, or an argument of the running `.Call`)

@@ -25,6 +25,13 @@ an independent one. A generator saved with \code{saveRDS()}, \code{serialize()} 
 had when saved (a pending normal deviate included) and continues that
 stream as a new, independent generator. \code{\link[=mt_get_state]{mt_get_state()}} gives the state as
 plain data.
+
+Saving needs R's serialization format 3, the default: format 2
+(\code{saveRDS(version = 2)}, \code{serialize(version = 2)}, or
+\code{R_DEFAULT_SERIALIZE_VERSION=2} in the environment) cannot carry a
+generator's state. A generator restored from it is finalized: \code{print()}
+says so, and every use raises an error of class \code{vemo_error_finalized}.
+The saved record carries a checksum; a damaged one is refused when read.
 }
 \examples{
 g <- mt19937()
@@ -44,6 +51,7 @@ Other MT19937 generator:
 \code{\link{mt_random}()},
 \code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
+\code{\link{mt_streams}()},
 \code{\link{mt_uint32}()},
 \code{\link{mt_uniform}()}
 }

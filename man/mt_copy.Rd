@@ -22,7 +22,8 @@ environment: \code{h <- g} makes a second name for one generator, and drawing
 from either advances both. \code{mt_copy()} and \code{pcg64_copy()} make a new,
 independent generator with the same state (a pending normal deviate or
 half-word included): the copy and the original then produce the same
-values, and drawing from one never affects the other.
+values, and drawing from one never affects the other. A PCG64 copy also
+has the original's seed material: both would spawn the same children next.
 }
 \examples{
 g <- mt19937(42)
@@ -48,6 +49,7 @@ Other MT19937 generator:
 \code{\link{mt_random}()},
 \code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
+\code{\link{mt_streams}()},
 \code{\link{mt_uint32}()},
 \code{\link{mt_uniform}()}
 

@@ -20,8 +20,8 @@ it is).}
 \code{jumps} times 2^128 further 32-bit outputs, from any position, in a few
 milliseconds per jump. Streams 2^128 outputs apart do not overlap in any
 feasible computation, so copies of one generator jumped 1, 2, 3, ... times
-serve as independent streams. A cached normal deviate is discarded: it
-belongs to the old position.
+serve as independent streams: \code{\link[=mt_streams]{mt_streams()}} makes them, one jump each. A
+cached normal deviate is discarded: it belongs to the old position.
 }
 \details{
 The jump uses the characteristic polynomial of the generator's transition
@@ -30,12 +30,12 @@ state, for g(x) = x^N mod p(x).
 }
 \section{Parallel work}{
 
-Make one generator per task, each jumped once more than the last, before
-handing the tasks out; each task draws only from its own generator. The
-results are then the same with any number of workers, any chunking, and
-serial \code{lapply()}:
+Make one generator per task with \code{\link[=mt_streams]{mt_streams()}} (each jumped once more
+than the last) before handing the tasks out; each task draws only from its
+own generator. The results are then the same with any number of workers,
+any chunking, and serial \code{lapply()}:
 
-\if{html}{\out{<div class="sourceCode">}}\preformatted{streams <- lapply(0:99, function(i) mt_jump(mt19937(20261215), i))
+\if{html}{\out{<div class="sourceCode">}}\preformatted{streams <- mt_streams(mt19937(20261215), 100)
 task <- function(g) mean(vemo::mt_random(g, 1000))
 cl <- parallel::makeCluster(2)
 res <- parallel::parLapply(cl, streams, task)
@@ -64,6 +64,7 @@ Other MT19937 generator:
 \code{\link{mt_random}()},
 \code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
+\code{\link{mt_streams}()},
 \code{\link{mt_uint32}()},
 \code{\link{mt_uniform}()}
 }

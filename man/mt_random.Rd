@@ -35,6 +35,7 @@ Other MT19937 generator:
 \code{\link{mt_randint}()},
 \code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
+\code{\link{mt_streams}()},
 \code{\link{mt_uint32}()},
 \code{\link{mt_uniform}()}
 }

@@ -38,6 +38,7 @@ Other MT19937 generator:
 \code{\link{mt_random}()},
 \code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
+\code{\link{mt_streams}()},
 \code{\link{mt_uniform}()}
 }
 \concept{MT19937 generator}

@@ -25,11 +25,20 @@ A double vector of length \code{n}.
 \code{mt_uniform()} draws \code{n} doubles uniformly from [\code{min}, \code{max}): each is
 \code{min + (max - min) * u} for a uniform \code{u} as \code{\link[=mt_random]{mt_random()}} draws it,
 subtracting, multiplying and adding in that order, each step rounded on its
-own. \code{max} may be below \code{min}; the formula holds as written.
+own. \code{max} may be below \code{min}; the formula holds as written. A range whose
+width \code{max - min} overflows (from -1e308 to 1e308, say) is refused.
 }
 \details{
+As with base R's \code{\link[=runif]{runif()}}, the rounding can reach the upper end: \code{max} is
+returned only when \code{max - min} is small compared with \code{min}, so that
+\code{min + (max - min) * u} rounds up to \code{max} for \code{u} near 1 (a range a few
+units in the last place wide, say); the default range [0, 1) never
+gives 1.
+
 \code{mt_exponential()} draws \code{n} exponential deviates, each
-\code{-log(1 - u) / rate}.
+\code{-log(1 - u) / rate}. The largest is \code{-log(2^-53) / rate}, about
+\code{36.7 / rate}; a rate so small that it overflows (below about 2.04e-307)
+is refused.
 
 As in base R, \code{n} counts continuous draws (\code{runif(n)}, \code{rexp(n)}).
 }
@@ -52,6 +61,7 @@ Other MT19937 generator:
 \code{\link{mt_random}()},
 \code{\link{mt_sample_int}()},
 \code{\link{mt_seed}()},
+\code{\link{mt_streams}()},
 \code{\link{mt_uint32}()}
 }
 \concept{MT19937 generator}

@@ -29,8 +29,18 @@ or \code{save()}, or sent to a cluster worker, is restored live with the state
 it had when saved (a pending half-word included) and continues that stream
 as a new, independent generator. \code{\link[=pcg64_get_state]{pcg64_get_state()}} gives the state as
 plain data.
-It also remembers its seed words and spawn key, which \code{print()} shows, and
-which \code{\link[=pcg64_spawn]{pcg64_spawn()}} uses to derive independent generators.
+
+Saving needs R's serialization format 3, the default: format 2
+(\code{saveRDS(version = 2)}, \code{serialize(version = 2)}, or
+\code{R_DEFAULT_SERIALIZE_VERSION=2} in the environment) cannot carry a
+generator's state. A generator restored from it is finalized: \code{print()}
+says so, and every use raises an error of class \code{vemo_error_finalized}.
+The saved record carries a checksum; a damaged one is refused when read.
+It also keeps its seed material: its seed words, its spawn key and the
+number of children it has spawned, which \code{print()} shows and which
+\code{\link[=pcg64_spawn]{pcg64_spawn()}} uses to derive independent generators. The seed material
+belongs to the generator as its state does: copies, saved generators and
+\code{\link[=pcg64_get_state]{pcg64_get_state()}} carry it.
 }
 \examples{
 g <- pcg64()

@@ -28,17 +28,32 @@ ordinary data: it can be kept with \code{saveRDS()} and restored in another
 session, or set into another generator.
 }
 \details{
-The state is a list of class \code{vemo_pcg64_state} with four fields. The two
-128-bit numbers are written as strings of exactly 32 hexadecimal digits,
-most significant first (lower case on export; either case on import):
+The state is a list of class \code{vemo_pcg64_state}. The two 128-bit numbers
+are written as strings of exactly 32 hexadecimal digits, most significant
+first (lower case on export; either case on import, with or without the
+\verb{0x} that \code{print()} shows):
 \itemize{
 \item \code{state}: the 128-bit state of the linear congruential generator;
 \item \code{increment}: its 128-bit increment, always odd;
 \item \code{has_spare32}: \code{TRUE} when the upper half of the last 64-bit output is
 still to be handed out by \code{\link[=pcg64_integers]{pcg64_integers()}};
 \item \code{spare32}: that half-word, a whole number from 0 to 4294967295 (kept
-even when none is pending).
+even when none is pending);
 }
+
+and the seed material, which decides the children \code{\link[=pcg64_spawn]{pcg64_spawn()}} makes:
+\itemize{
+\item \code{seed_words}: the 32-bit words of the seed \code{g} was last seeded with (a
+double vector; \code{pcg64(seed_words)} seeds with the same words);
+\item \code{spawn_key}: the words of its spawn key (empty for none);
+\item \code{children}: how many children it has spawned since.
+}
+
+A generator set from a state thus continues the stream and spawns exactly
+the children the saved one would have spawned next. A state saved by vemo
+0.2.0 has the first four fields only; it is still accepted, and a
+generator set from it draws the saved stream but refuses to spawn (its seed
+is unknown) until it is reseeded.
 }
 \examples{
 g <- pcg64(42)

@@ -31,9 +31,15 @@ holding whole numbers in decimal or in hexadecimal with \verb{0x}, of any size.
 Each element gives its 32-bit words, least significant first, with no
 leading zero words (0 is the single word 0), and the elements' words are
 joined in order; or
-\item a single negative whole number down to -2^63, which gives its
-two's-complement low 32-bit word (-1 acts as 4294967295).
+\item a single negative whole number down to -2^63, which keeps only its
+two's-complement low 32-bit word (-1 acts as 4294967295, and -2^32 as 0).
 }
+
+Seeds of fewer than four words are padded with zero words to the four
+words of the hashing pool before they are mixed, as the published PCG64
+seeding does. So \code{pcg64(7)}, \code{pcg64(c(7, 0))} and \code{pcg64(c(7, 0, 0, 0))}
+give one and the same stream (a fifth word, even 0, gives another). To
+tell seeds apart, give them different values, or use a spawn key.
 
 Seeds from -2^63 to below 2^32 give the same streams as in earlier versions
 of the package. A single seed from 2^32 to below 2^63 used to keep only

@@ -26,12 +26,12 @@ bytes) and \code{seed_uint32()}. Draws, named as the R functions: \code{random()
 \code{gauss(mu, sigma)}, \code{randn(mean, sd)} (the polar method; both normals
 share the record's one cache) and \code{shuffle(first, last)} (as
 \code{\link[=mt_shuffle]{mt_shuffle()}}).
-\item \verb{<vemo/mt19937_jump.h>}: the MT19937 jump ahead, as \code{\link[=mt_jump]{mt_jump()}}:
-\code{jump(count)} moves an engine \code{count} times 2^128 outputs ahead, and
-\code{jump_by(poly, n, n_words)} any number of outputs \code{n}, with the jump
-polynomial \code{poly} made once by \verb{vemo::mt_jump_poly(n, n_words, &poly)}
-(a few jumps' time for a 128-bit \code{n}, some 15 ms). Both drop the
-cached normal. Its tables are large, so include it only where you jump.
+\item \verb{<vemo/mt19937_jump.h>} (included by \verb{<vemo/mt19937.h>}): the MT19937
+jump ahead, as \code{\link[=mt_jump]{mt_jump()}}: \code{jump(count)} moves an engine \code{count} times
+2^128 outputs ahead, and \code{jump_by(poly, n, n_words)} any number of
+outputs \code{n}, with the jump polynomial \code{poly} made once by
+\verb{vemo::mt_jump_poly(n, n_words, &poly)} (a few jumps' time for a 128-bit
+\code{n}, some 15 ms). Both drop the cached normal.
 \item \verb{<vemo/pcg64.h>}: \code{vemo::Pcg64State}, its free functions and the engine
 class \code{vemo::pcg64} (seeded with 42 unless given a seed): \code{seed(s)},
 \code{seed_words(entropy, n, key, n_key)} (a seed's and a spawn key's 32-bit
@@ -54,22 +54,47 @@ without drawing, as in R.
 
 \section{Drawing from a generator made in R}{
 
-\verb{<vemo/r_api.h>} (which includes R's headers) gives compiled code the live
-record of a generator object: \verb{vemo::r::mt19937_of(g)} and
-\verb{vemo::r::pcg64_of(g)} return engines (\code{vemo::mt19937_ref},
-\code{vemo::pcg64_ref}) with the methods above, and \verb{vemo::r::mt_record(g)},
-\verb{vemo::r::pcg64_record(g)} the record itself; \code{g} is the object or its
-handle. They reach vemo through \code{R_GetCCallable()}. Draws made this way
-and draws made by the R functions form one stream, in the order they are
-made.
+\verb{<vemo/r_api.h>} (which includes R's headers, with \code{R_NO_REMAP}, so it may
+come before or after \verb{<Rcpp.h>} and the standard headers) gives compiled
+code the live record of a generator object \code{g} (or of its handle). Draws
+made this way and draws made by the R functions form one stream, in the
+order they are made. Each accessor comes in three forms, which differ only
+in how they refuse what is not a live generator of the kind:
+\itemize{
+\item throwing, for C++ and Rcpp: \verb{vemo::r::mt19937_or_throw(g)} and
+\verb{vemo::r::pcg64_or_throw(g)} return engines (\code{vemo::mt19937_ref},
+\code{vemo::pcg64_ref}) or throw \verb{vemo::r::error}, a \code{std::exception}. The
+throw unwinds the caller's frames, running destructors, so an Rcpp
+function's arguments are released; Rcpp reports it as an R error with
+vemo's message:
 
-They refuse what is not a live generator of the kind with the errors the
-package's routines raise: a value of another kind or a foreign external
-pointer ("\code{ptr} must be a \code{vemo_mt} external pointer.", "Expected PCG64
-external pointer.") and a generator whose record is gone, such as one
-restored by \code{\link[=readRDS]{readRDS()}} ("\code{vemo_mt} pointer has been finalized.", "PCG64
-state pointer is NULL."). The error jumps out of the calling C++ function,
-so call them before creating objects whose destructors must run.
+\if{html}{\out{<div class="sourceCode">}}\preformatted{// [[Rcpp::export]]
+double shifted_draw(SEXP g, Rcpp::NumericVector x) \{
+  vemo::pcg64_ref rng = vemo::r::pcg64_or_throw(g);
+  return x[0] + rng.random();
+\}
+}\if{html}{\out{</div>}}
+\item null pointer, for plain C++ without exceptions:
+\verb{vemo::r::mt_record_or_null(g, &why)} and
+\verb{vemo::r::pcg64_record_or_null(g, &why)} return the record or \code{nullptr},
+filling the \verb{vemo::r::refusal} \code{why} with the message and its kind
+(\code{argument}, \code{finalized}, \code{not_loaded}, \code{too_old}); clean up, then
+raise \code{why.message} as you see fit.
+\item jumping, for plain \code{.Call} code that holds no C++ object with a
+destructor: \verb{vemo::r::mt19937_of(g)}, \verb{vemo::r::pcg64_of(g)},
+\verb{vemo::r::mt_record(g)} and \verb{vemo::r::pcg64_record(g)} raise the R error
+themselves, with the classes of the package's own errors
+(\code{vemo_error_argument}, and \code{vemo_error_finalized} for a generator whose
+record is gone, such as one restored from serialization format 2).
+}
+
+The messages are the R functions' own, alike for both kinds: they name
+\code{g}, the R call that reached the compiled code, and what was received
+("\code{g} must be a generator created by \code{pcg64()}, not 42."). The accessors
+also check that vemo is loaded (a package must import it in its NAMESPACE)
+and that the installed vemo offers at least the interface version the
+code was compiled against (\code{VEMO_API_VERSION}); \verb{vemo::r::api_version()}
+and \verb{vemo::r::api_at_least(required, &why)} ask the same directly.
 
 Lifetime: the record lives as long as the R object is reachable, so keep
 the object reachable (protected, or an argument of the running \code{.Call})

@@ -23,8 +23,10 @@ install_package "$work/vemo" "$work/lib" "$work/vemo.log" || exit 1
 printf 'CXXFLAGS += -Wall -Wextra\nCXX11FLAGS += -Wall -Wextra\n' > "$work/Makevars"
 install_package "$work/consumer" "$work/lib" "$work/consumer.log" "$work/Makevars" || exit 1
 grep -- ' -c .*consumer\.cpp' "$work/consumer.log"
-if grep -q 'warning:' "$work/consumer.log"; then
-  grep -A 4 'warning:' "$work/consumer.log" | head -n 60
+# Rcpp's own headers warn under -Wextra (function pointer casts); those are
+# not vemo's, so only warnings located elsewhere count.
+if grep 'warning:' "$work/consumer.log" | grep -vq '/Rcpp/include/'; then
+  grep -A 4 'warning:' "$work/consumer.log" | grep -v -A 4 '/Rcpp/include/.*warning:' | head -n 60
   echo "FAIL: compiler warnings in the consumer package"
   echo "0 passed, 1 failed"
   exit 1

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/handles.h"
+#include "host/seed_material.h"
 #include "mt/mt_core.h"
 #include "pcg64/pcg64_core.h"
 
@@ -18,6 +19,14 @@
 //   MT19937: 624 words, index, has_cached_normal (u32 each), cached_normal (u64)
 //   PCG64:   state_hi, state_lo, inc_hi, inc_lo (u64 each), has_spare32, spare32 (u32 each)
 //
+// Since version 2 a checksum follows (host/checksum.h): 8 bytes over the
+// record's bytes before it and, for PCG64, the seed material's canonical
+// bytes (host/seed_material.h). The material itself travels on the handle,
+// which R writes with its protected value, so it is not written twice; the
+// checksum is what ties the two together. A changed byte anywhere in either
+// makes the record "damaged" rather than another valid state. Version 1
+// records, without a checksum, still load.
+//
 // Any change of layout takes a new version; a reader refuses versions it does
 // not know, rather than guessing.
 
@@ -26,10 +35,15 @@ namespace {
 R_altrep_class_t anchor_class;
 int dummy_element;  // what an anchor's empty data pointer points to
 
-constexpr uint32_t FORMAT_VERSION = 1;
+constexpr uint32_t FORMAT_VERSION = 2;
+constexpr uint32_t FIRST_CHECKSUM_VERSION = 2;
+// Versions past this are not ones vemo could plausibly write: a bad header.
+constexpr uint32_t LAST_PLAUSIBLE_VERSION = 255;
+constexpr size_t CHECKSUM_SIZE = 8;
 constexpr uint32_t KIND_MT = 1;
 constexpr uint32_t KIND_PCG64 = 2;
 constexpr size_t HEADER_SIZE = 12;
+// Sizes without the checksum.
 constexpr size_t MT_PAYLOAD_SIZE = HEADER_SIZE + 4 * MT_N + 4 + 4 + 8;
 constexpr size_t PCG64_PAYLOAD_SIZE = HEADER_SIZE + 4 * 8 + 4 + 4;
 const uint8_t MAGIC[4] = {'v', 'e', 'm', 'o'};
@@ -59,7 +73,7 @@ struct Reader {
 };
 
 SEXP encode_mt(const MtState* s) {
-  SEXP out = PROTECT(Rf_allocVector(RAWSXP, MT_PAYLOAD_SIZE));
+  SEXP out = PROTECT(Rf_allocVector(RAWSXP, MT_PAYLOAD_SIZE + CHECKSUM_SIZE));
   Writer w{RAW(out) + HEADER_SIZE};
   for (int i = 0; i < MT_N; ++i) w.u32(s->words[i]);
   // Any position past the block regenerates it first, so they all travel as 624.
@@ -73,7 +87,7 @@ SEXP encode_mt(const MtState* s) {
 }
 
 SEXP encode_pcg64(const Pcg64State* s) {
-  SEXP out = PROTECT(Rf_allocVector(RAWSXP, PCG64_PAYLOAD_SIZE));
+  SEXP out = PROTECT(Rf_allocVector(RAWSXP, PCG64_PAYLOAD_SIZE + CHECKSUM_SIZE));
   Writer w{RAW(out) + HEADER_SIZE};
   w.u64(s->state_hi);
   w.u64(s->state_lo);
@@ -90,6 +104,16 @@ void write_header(SEXP payload, uint32_t kind) {
   Writer w{RAW(payload) + sizeof MAGIC};
   w.u32(FORMAT_VERSION);
   w.u32(kind);
+}
+
+// The checksum of bytes[0..size) and the handle's seed material (none for
+// an MT19937 handle, whose protected value is always NULL), big-endian.
+void checksum(const uint8_t* bytes, size_t size, SEXP handle, uint8_t out[CHECKSUM_SIZE]) {
+  Checksum sum;
+  checksum_feed(&sum, bytes, size);
+  seed_material_feed(seed_material_of(handle), &sum);
+  Writer w{out};
+  w.u64(checksum_finish(sum));
 }
 
 [[noreturn]] void damaged(const char* why) {
@@ -161,6 +185,8 @@ SEXP anchor_serialized_state(SEXP x) {
   SEXP payload = PROTECT(kind == KIND_MT ? encode_mt(static_cast<MtState*>(record))
                                          : encode_pcg64(static_cast<Pcg64State*>(record)));
   write_header(payload, kind);
+  const size_t size = static_cast<size_t>(Rf_xlength(payload)) - CHECKSUM_SIZE;
+  checksum(RAW(payload), size, handle, RAW(payload) + size);
   SEXP state = PROTECT(Rf_allocVector(VECSXP, 2));
   SET_VECTOR_ELT(state, 0, handle);
   SET_VECTOR_ELT(state, 1, payload);
@@ -184,12 +210,21 @@ SEXP anchor_unserialize(SEXP, SEXP state) {
   Reader r{bytes + sizeof MAGIC};
   uint32_t version = r.u32();
   uint32_t kind = r.u32();
-  if (version != FORMAT_VERSION) {
+  if (version == 0 || version > LAST_PLAUSIBLE_VERSION) damaged("an impossible format version");
+  if (version > FORMAT_VERSION) {
     Rf_error("A saved vemo generator has format version %u, which this version of vemo "
              "(format %u) cannot read; update vemo to restore it.", version, FORMAT_VERSION);
   }
   if (kind != KIND_MT && kind != KIND_PCG64) damaged("an unknown kind of generator");
   if (kind_of(handle) != kind) damaged("a record of another kind than its handle");
+  if (!seed_material_valid(seed_material_of(handle))) damaged("malformed seed material");
+  if (version >= FIRST_CHECKSUM_VERSION) {
+    if (size < HEADER_SIZE + CHECKSUM_SIZE) damaged("a record too short for its checksum");
+    size -= CHECKSUM_SIZE;
+    uint8_t expected[CHECKSUM_SIZE];
+    checksum(bytes, size, handle, expected);
+    if (std::memcmp(expected, bytes + size, CHECKSUM_SIZE) != 0) damaged("its checksum does not match");
+  }
   if (R_ExternalPtrAddr(handle) == nullptr) {
     if (kind == KIND_MT) {
       MtState record;
@@ -218,3 +253,7 @@ void anchor_init(DllInfo* dll) {
 }
 
 SEXP anchor_new(SEXP handle) { return R_new_altrep(anchor_class, handle, R_NilValue); }
+
+bool anchor_refers_to(SEXP x, SEXP handle) {
+  return R_altrep_inherits(x, anchor_class) && R_altrep_data1(x) == handle;
+}

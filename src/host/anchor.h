@@ -17,4 +17,7 @@ void anchor_init(DllInfo* dll);
 // A new anchor for a live handle of either kind.
 SEXP anchor_new(SEXP handle);
 
+// Whether x is an anchor made for this very handle.
+bool anchor_refers_to(SEXP x, SEXP handle);
+
 #endif

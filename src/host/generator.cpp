@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "host/anchor.h"
+
 namespace {
 
 // Hands the error to vemo's own R function, which builds the condition with
@@ -16,11 +18,11 @@ void raise_in_r(const char* fun, SEXP x, SEXP detail) {
 }
 
 // The generator object: a list whose first element is a handle of `kind`
-// (by its tag) with a record, and whose second, the anchor, is present.
+// (by its tag) with a record, and whose second is that handle's anchor.
 void* object_record(SEXP g, HandleKind kind, const char* cls) {
   if (TYPEOF(g) == VECSXP && XLENGTH(g) >= 2 && Rf_inherits(g, cls)) {
     SEXP handle = VECTOR_ELT(g, 0);
-    if (handle_is_kind(handle, kind) && VECTOR_ELT(g, 1) != R_NilValue) {
+    if (handle_is_kind(handle, kind) && anchor_refers_to(VECTOR_ELT(g, 1), handle)) {
       void* record = R_ExternalPtrAddr(handle);
       if (record != nullptr) return record;
     }
@@ -46,6 +48,8 @@ Pcg64State* generator_pcg64(SEXP g) {
   }
   return handle_pcg64(g);
 }
+
+SEXP generator_handle_of(SEXP g) { return TYPEOF(g) == EXTPTRSXP ? g : VECTOR_ELT(g, 0); }
 
 int generator_count(SEXP n, const char* arg) {
   if (Rf_xlength(n) == 1 && !OBJECT(n)) {

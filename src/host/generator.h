@@ -12,6 +12,9 @@
 MtState* generator_mt(SEXP g);
 Pcg64State* generator_pcg64(SEXP g);
 
+// The handle of g, once generator_mt() or generator_pcg64() has accepted it.
+SEXP generator_handle_of(SEXP g);
+
 // A count of draws given as a single whole number from 0 to 2^31 - 1 (an R
 // integer or double); anything else raises R's classed error naming `arg`.
 int generator_count(SEXP n, const char* arg);

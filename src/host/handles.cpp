@@ -76,6 +76,9 @@ SEXP handle_copy(SEXP x, HandleKind kind) {
   if (record == nullptr) Rf_error("%s", kinds[kind].no_memory);
   std::memcpy(record, source, kinds[kind].record_size);
   R_SetExternalPtrAddr(ptr, record);
+  // What the handle keeps beside its record (a PCG64 seed material) is
+  // copied too; it is never changed in place, so its elements are shared.
+  R_SetExternalPtrProtected(ptr, Rf_shallow_duplicate(R_ExternalPtrProtected(x)));
   UNPROTECT(1);
   return ptr;
 }

@@ -16,7 +16,8 @@ void handles_init();
 // its record is ready, so a failed allocation leaks nothing.
 SEXP handle_new(HandleKind kind);
 
-// A new handle owning a copy of the record of `x`, a live handle of `kind`
+// A new handle owning a copy of the record of `x` and of what `x` keeps in
+// its protected value, a live handle of `kind`
 // (checked as handle_mt()/handle_pcg64() do).
 SEXP handle_copy(SEXP x, HandleKind kind);
 

@@ -51,8 +51,12 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_uint32, 2),
     CALLDEF(ffi_pcg64_shuffle_perm, 2),
     CALLDEF(ffi_pcg64_integers_wide, 4),
-    CALLDEF(ffi_pcg64_spawn, 5),
     CALLDEF(ffi_mt_uint32_vector, 2),
+    CALLDEF(ffi_pcg64_spawn, 3),
+    CALLDEF(ffi_generator_status, 1),
+    CALLDEF(ffi_pcg64_seed_material, 1),
+    CALLDEF(ffi_pcg64_set_seed_material, 2),
+    CALLDEF(ffi_decimal_words, 1),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

@@ -47,8 +47,12 @@ SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max);
 SEXP ffi_pcg64_uint32(SEXP ptr, SEXP n);
 SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len);
 SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size);
-SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prototype);
 SEXP ffi_mt_uint32_vector(SEXP g, SEXP n);
+SEXP ffi_pcg64_spawn(SEXP g, SEXP n, SEXP prototype);
+SEXP ffi_generator_status(SEXP g);
+SEXP ffi_pcg64_seed_material(SEXP g);
+SEXP ffi_pcg64_set_seed_material(SEXP g, SEXP material);
+SEXP ffi_decimal_words(SEXP x);
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
+#include "host/seed_material.h"
 #include "pcg64/pcg64_core.h"
 
 namespace {
@@ -26,13 +27,18 @@ SEXP ffi_pcg64_new() {
   if (state == nullptr) Rf_error("Failed to allocate PCG64 state.");
   pcg64_seed_u32(state, 42);
   R_SetExternalPtrAddr(ptr, state);
+  seed_material_set(ptr, seed_material_u32(42));
   UNPROTECT(1);
   return ptr;
 }
 
-SEXP ffi_pcg64_seed(SEXP g, SEXP seed) {
-  Pcg64State* state = generator_pcg64(g);
-  pcg64_seed_u32(state, seed_word(Rf_asReal(seed)));
+SEXP ffi_pcg64_seed(SEXP ptr, SEXP seed) {
+  Pcg64State* state = handle_pcg64(ptr);
+  const uint32_t word = seed_word(Rf_asReal(seed));
+  SEXP material = PROTECT(seed_material_u32(word));
+  pcg64_seed_u32(state, word);
+  seed_material_set(ptr, material);
+  UNPROTECT(1);
   return R_NilValue;
 }
 

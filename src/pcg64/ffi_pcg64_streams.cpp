@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__linux__)
 #include <sys/random.h>
@@ -17,9 +18,11 @@
 #include "host/anchor.h"
 #include "host/args.h"
 #include "host/fill.h"
+#include "host/decimal.h"
 #include "host/generator.h"
 #include "host/handles.h"
 #include "host/routines.h"
+#include "host/seed_material.h"
 #include "pcg64/pcg64_advance.h"
 #include "pcg64/pcg64_seed_seq.h"
 
@@ -48,6 +51,15 @@ uint32_t* words_of(SEXP x) {
   in_chunks(n, [&](int start, int end) {
     for (int i = start; i < end; ++i) out[i] = static_cast<uint32_t>(REAL_ELT(x, i));
   });
+  return out;
+}
+
+// A plain copy of a word vector, for the seed material to keep.
+SEXP fresh_words(SEXP x) {
+  const R_xlen_t n = Rf_xlength(x);
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, n));
+  if (n > 0) REAL_GET_REGION(x, 0, n, REAL(out));
+  UNPROTECT(1);
   return out;
 }
 
@@ -163,34 +175,45 @@ SEXP ffi_pcg64_seed_words(SEXP g, SEXP entropy, SEXP spawn_key) {
   }
   const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)),
                              words_of(spawn_key), static_cast<std::size_t>(Rf_xlength(spawn_key))};
+  SEXP kept_entropy = PROTECT(fresh_words(entropy));
+  SEXP kept_key = PROTECT(fresh_words(spawn_key));
+  SEXP material = PROTECT(seed_material_new(kept_entropy, kept_key, 0));
   seed_in_chunks(state, words);
+  seed_material_set(generator_handle_of(g), material);
+  UNPROTECT(3);
   return R_NilValue;
 }
 
-// n children at once, for spawning: child i (from 0) is seeded with the
-// entropy words and the spawn key followed by the word first + i. Each is a
-// copy of `prototype` (a generator object: handle, anchor, further fields)
-// given its own handle and anchor, and its 1-based position in the last
-// field. One call for all, since a call per child costs more than the child.
-SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prototype) {
-  if (!is_word_vector(entropy) || Rf_xlength(entropy) < 1) {
-    Rf_error("`entropy` must be a double vector of 1 to 2147483647 32-bit words.");
-  }
-  if (!is_word_vector(spawn_key) || Rf_xlength(spawn_key) == INT_MAX) {
-    Rf_error("`spawn_key` must be a double vector of at most 2147483646 32-bit words.");
-  }
+// n children of g at once, for spawning: child i (from 0) is seeded with g's
+// entropy words and its spawn key followed by the word c + i, c being the
+// children g has spawned before; that count then grows by n. Each child is a
+// copy of `prototype` (a generator object with a NULL handle and anchor)
+// given its own handle, record, seed material and anchor, so it is as small
+// as a generator made by pcg64() and knows nothing of its siblings. One call
+// for all, since a call per child costs more than the child.
+SEXP ffi_pcg64_spawn(SEXP g, SEXP n, SEXP prototype) {
+  generator_pcg64(g);
+  SEXP parent = generator_handle_of(g);
+  SEXP material = seed_material_of(parent);
+  if (material == R_NilValue) Rf_error("`g` has no seed material to spawn from.");
   const int count = arg_count(n, "`n` must be non-negative.");
-  const int64_t from = arg_whole(first, 0, 4294967296.0 - count, "`first` + `n` must not exceed 2^32.");
-  if (TYPEOF(prototype) != VECSXP || Rf_xlength(prototype) < 3) {
-    Rf_error("`prototype` must be a list of at least three elements.");
+  const double first = seed_material_children(material);
+  if (first + count > SEED_MATERIAL_MAX_CHILDREN) {
+    Rf_error("`n` must be at most the children left to spawn (2^32 in all).");
   }
+  if (TYPEOF(prototype) != VECSXP || Rf_xlength(prototype) < 2) {
+    Rf_error("`prototype` must be a list of at least two elements.");
+  }
+  SEXP entropy = VECTOR_ELT(material, 0);
+  SEXP spawn_key = VECTOR_ELT(material, 1);
+  if (Rf_xlength(spawn_key) == INT_MAX - 1) Rf_error("`g`'s spawn key is too long to extend.");
   const std::size_t n_key = static_cast<std::size_t>(Rf_xlength(spawn_key));
   uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(n_key + 1, sizeof(uint32_t)));
   const uint32_t* parent_key = words_of(spawn_key);
   for (std::size_t i = 0; i < n_key; ++i) key[i] = parent_key[i];
   const Pcg64SeedWords words{words_of(entropy), static_cast<std::size_t>(Rf_xlength(entropy)), key,
                              n_key + 1};
-  const R_xlen_t slot_field = Rf_xlength(prototype) - 1;
+  SEXP no_children = PROTECT(Rf_ScalarReal(0));
   SEXP children = PROTECT(Rf_allocVector(VECSXP, count));
   in_chunks(count, [&](int start, int end) {
     for (int i = start; i < end; ++i) {
@@ -198,18 +221,43 @@ SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prot
       Pcg64State* state = static_cast<Pcg64State*>(std::calloc(1, sizeof(Pcg64State)));
       if (state == nullptr) Rf_error("Failed to allocate PCG64 state.");
       R_SetExternalPtrAddr(handle, state);
-      key[n_key] = static_cast<uint32_t>(from + i);
+      key[n_key] = static_cast<uint32_t>(static_cast<int64_t>(first) + i);
       pcg64_seed_words(state, words);
+      SEXP child_key = PROTECT(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(n_key + 1)));
+      for (std::size_t k = 0; k <= n_key; ++k) REAL(child_key)[k] = key[k];
+      SEXP child_material = PROTECT(Rf_allocVector(VECSXP, 3));
+      SET_VECTOR_ELT(child_material, 0, entropy);
+      SET_VECTOR_ELT(child_material, 1, child_key);
+      SET_VECTOR_ELT(child_material, 2, no_children);
+      seed_material_set(handle, child_material);
       SEXP child = PROTECT(Rf_shallow_duplicate(prototype));
       SET_VECTOR_ELT(child, 0, handle);
       SET_VECTOR_ELT(child, 1, anchor_new(handle));
-      SET_VECTOR_ELT(child, slot_field, Rf_ScalarInteger(i + 1));
       SET_VECTOR_ELT(children, i, child);
-      UNPROTECT(2);
+      UNPROTECT(4);
     }
   }, VEMO_CHUNK / 64);
-  UNPROTECT(1);
+  seed_material_set(parent, seed_material_new(entropy, spawn_key, first + count));
+  UNPROTECT(2);
   return children;
+}
+
+// The seed material of g, as the list that seed_material.h describes.
+SEXP ffi_pcg64_seed_material(SEXP g) {
+  generator_pcg64(g);
+  SEXP material = seed_material_of(generator_handle_of(g));
+  return material == R_NilValue ? R_NilValue : Rf_shallow_duplicate(material);
+}
+
+// Replaces it (NULL: unknown). Copied, so that the R vectors handed in stay
+// the caller's.
+SEXP ffi_pcg64_set_seed_material(SEXP g, SEXP material) {
+  generator_pcg64(g);
+  if (!seed_material_valid(material)) {
+    Rf_error("`material` must be NULL or list(entropy words, spawn key words, children).");
+  }
+  seed_material_set(generator_handle_of(g), Rf_duplicate(material));
+  return R_NilValue;
 }
 
 SEXP ffi_pcg64_advance(SEXP g, SEXP delta) {
@@ -236,4 +284,24 @@ SEXP ffi_pcg64_entropy() {
   }
   text[sizeof text - 1] = '\0';
   return Rf_mkString(text);
+}
+
+// The words of a decimal string (checked by the R side; checked again here
+// so that a direct call reads nothing it should not).
+SEXP ffi_decimal_words(SEXP x) {
+  if (TYPEOF(x) != STRSXP || Rf_xlength(x) != 1 || STRING_ELT(x, 0) == NA_STRING) {
+    Rf_error("`x` must be a single string of decimal digits.");
+  }
+  const char* digits = CHAR(STRING_ELT(x, 0));
+  const std::size_t n = std::strlen(digits);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (digits[i] < '0' || digits[i] > '9') Rf_error("`x` must be a single string of decimal digits.");
+  }
+  if (n == 0) Rf_error("`x` must be a single string of decimal digits.");
+  uint32_t* words = reinterpret_cast<uint32_t*>(R_alloc(n / 9 + 1, sizeof(uint32_t)));
+  const std::size_t used = decimal_to_words(digits, n, words);
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(used)));
+  for (std::size_t i = 0; i < used; ++i) REAL(out)[i] = words[i];
+  UNPROTECT(1);
+  return out;
 }

@@ -53,17 +53,29 @@ returns_state <- function(value, args) {
     is.double(value[[4L]]) && length(value[[4L]]) == 1L
 }
 
-# A list of `count_arg` copies of the prototype, each with its own handle and
-# anchor, and its position last.
+# A list of `count_arg` copies of the prototype, each with its own handle
+# (holding its seed material) and anchor.
 returns_spawned <- function(count_arg) {
   function(value, args) {
     is.list(value) && identical(length(value), coerced_count(args[[count_arg]])) &&
-      all(vapply(seq_along(value), function(i) {
-        child <- value[[i]]
+      all(vapply(value, function(child) {
         typeof(child[[1L]]) == "externalptr" && returns_anchor(child[[2L]]) &&
-          identical(child[[length(child)]], i)
+          identical(length(child), length(args[[2L]]))
       }, logical(1)))
   }
+}
+# A result made of generator objects (spawned children).
+is_generator_list <- function(x) {
+  is.list(x) && length(x) > 0L &&
+    all(vapply(x, function(child) is.list(child) && typeof(child[[1L]]) == "externalptr", NA))
+}
+returns_status <- function(value, args) is.integer(value) && length(value) == 1L && value %in% 0:2
+returns_seed_material <- function(value, args) {
+  is.null(value) || (is.list(value) && length(value) == 3L && is.double(value[[1L]]) &&
+                       length(value[[1L]]) >= 1L && is.double(value[[2L]]) && is.double(value[[3L]]))
+}
+returns_decimal_words <- function(value, args) {
+  is.double(value) && length(value) >= 1L && all(value >= 0 & value < 2^32 & value == trunc(value))
 }
 returns_anchor <- function(value, args) is.integer(value) && length(value) == 0L
 returns_pcg64_state <- function(value, args) {
@@ -185,12 +197,21 @@ routine_table <- list(
   ffi_pcg64_integers_wide = list(kind = "pcg64", returns = returns_doubles(3L), valid = list(
     list(0, 2^40, 5L), list(0, 2^32, 3L), list(-5, 3e9, 4L), list(-2^53, 2^53, 3L)
   )),
-  # Takes no handle: it makes new ones.
-  ffi_pcg64_spawn = list(kind = "none", returns = returns_spawned(4L), valid = list(
-    list(c(1, 2), c(7, 9), 5, 3L, list(handle = NULL, anchor = NULL, slot = 0L))
-  )),
   ffi_mt_uint32_vector = list(kind = "mt", returns = returns_doubles(1L), valid = list(
     list(5L), list(0L), list(700)
+  )),
+  ffi_pcg64_spawn = list(kind = "pcg64", returns = returns_spawned(1L), valid = list(
+    list(3L, list(handle = NULL, anchor = NULL)), list(0L, list(handle = NULL, anchor = NULL, x = 1))
+  )),
+  ffi_generator_status = list(kind = "none", returns = returns_status, valid = list(
+    list(mt19937()), list(pcg64()), list(NULL), list(list(1, 2))
+  )),
+  ffi_pcg64_seed_material = list(kind = "pcg64", returns = returns_seed_material, valid = list(list())),
+  ffi_pcg64_set_seed_material = list(kind = "pcg64", returns = returns_null, valid = list(
+    list(NULL), list(list(c(1, 2), double(), 0)), list(list(7, c(4294967295, 0), 2^32))
+  )),
+  ffi_decimal_words = list(kind = "none", returns = returns_decimal_words, valid = list(
+    list("0"), list("4294967296"), list(strrep("9", 400))
   ))
 )
 

@@ -82,7 +82,7 @@ test_that("every draw refuses a generator that cannot draw, naming `g` and the u
     }
   }
   expect_identical(list(mt_get_state(g), pcg64_get_state(p)), before)
-  expect_error(mt_random(bad$mt[[2]]), "not one whose fields were modified", fixed = TRUE)
+  expect_error(mt_random(bad$mt[[2]]), "not an object whose fields were modified", fixed = TRUE)
 })
 
 test_that("MT19937 seeding and state functions refuse bad arguments, naming them and the user's call", {

@@ -123,6 +123,10 @@ fuzz_routine <- function(routine, entry, pool, n_random) {
       # New handles (copies) are alike when they draw alike.
       same <- if (typeof(res$value) == "externalptr") {
         identical(probe(res$value, kind), probe(twin$value, kind))
+      } else if (is_generator_list(res$value) && is_generator_list(twin$value)) {
+        # Spawned generators: alike when each draws alike.
+        identical(lapply(res$value, function(x) probe(x[[1L]], kind)),
+                  lapply(twin$value, function(x) probe(x[[1L]], kind)))
       } else {
         identical(res, twin)
       }
@@ -280,12 +284,14 @@ test_that("tampered state objects are refused whole or imported whole", {
 test_that("tampered serialized generators are refused or restored valid, never crash", {
   problems <- character()
   with_seed(20261217, {
-    for (kind in c("mt", "pcg64")) {
-      g <- if (kind == "mt") mt19937(5) else pcg64(5)
-      if (kind == "mt") mt_gauss(g) else pcg64_integers(g, 0, 10, 1)
+    # Format version 2 carries a checksum, so almost every change is refused
+    # there; version 1 records, which still load, reach the field checks.
+    for (kind in c("mt", "pcg64", "mt_v1", "pcg64_v1")) {
+      g <- if (startsWith(kind, "mt")) mt19937(5) else pcg64(5)
+      if (startsWith(kind, "mt")) mt_gauss(g) else pcg64_integers(g, 0, 10, 1)
       bytes <- serialize(list(g, g), NULL)
-      magic <- c(charToRaw("vemo"), as.raw(c(0, 0, 0, 1)))
-      start <- Filter(function(i) identical(bytes[i:(i + 7L)], magic), which(bytes == magic[[1L]]))[[1L]]
+      start <- payload_start(bytes)
+      if (endsWith(kind, "_v1")) bytes <- with_payload(bytes, as_version_1())
       size <- readBin(bytes[(start - 4L):(start - 1L)], "integer", size = 4L, endian = "big")
       # Flips within the record (whose length field stays, so R reads no huge vector).
       for (i in seq_len(300)) {

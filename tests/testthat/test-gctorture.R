@@ -27,7 +27,7 @@ torture_run <- function(cases, torture) {
   })
   results <- eval_all(calls, torture)
   for (i in seq_along(cases)) {
-    if (cases[[i]]$kind == "none" && is.list(results[[i]])) {
+    if (is_generator_list(results[[i]])) {
       # Spawned generators: compared by their draws.
       results[i] <- list(lapply(results[[i]], function(child) probe(child[[1L]], "pcg64")))
     } else if (cases[[i]]$kind == "none") {

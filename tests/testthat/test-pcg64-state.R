@@ -12,10 +12,11 @@ continue_stream <- function(g) {
 test_that("a freshly seeded generator exports its known state", {
   s <- pcg64_get_state(pcg64(42))
   expect_s3_class(s, "vemo_pcg64_state")
-  expect_identical(unclass(s), list(state = "cea44f6798798f2aacbc7c9d68860ac8",
-                                    increment = "fa505436c9a8416e66caf2e28d25abff",
-                                    has_spare32 = FALSE, spare32 = 0))
-  expect_output(print(s), "<PCG64 state: state 0xcea44f6798798f2aacbc7c9d68860ac8, increment 0xfa505436c9a8416e66caf2e28d25abff, no half-word pending>", fixed = TRUE)
+  expect_identical(unclass(s)[1:4], list(state = "cea44f6798798f2aacbc7c9d68860ac8",
+                                         increment = "fa505436c9a8416e66caf2e28d25abff",
+                                         has_spare32 = FALSE, spare32 = 0))
+  expect_identical(unclass(s)[5:7], list(seed_words = 42, spawn_key = double(), children = 0))
+  expect_output(print(s), "<PCG64 state: state 0xcea44f6798798f2aacbc7c9d68860ac8, increment 0xfa505436c9a8416e66caf2e28d25abff, no half-word pending, seed words 42, 0 spawned>", fixed = TRUE)
 
   g <- pcg64(42)
   pcg64_integers(g, 0, 10, 1)  # the low half of the first output, 0xC621FBCD16D92688
@@ -57,11 +58,15 @@ test_that("a restored state continues the stream bit for bit, wherever it was sa
       expect_identical(continue_stream(targets[[target]]), expected,
                        label = sprintf("%s, restored into %s", point, target))
     }
-    # Upper-case digits are the same numbers.
+    # Upper-case digits are the same numbers, and so is the `0x` form print() shows.
     upper <- saved
     upper$state <- toupper(upper$state)
     upper$increment <- toupper(upper$increment)
     expect_identical(continue_stream(pcg64_set_state(pcg64(), upper)), expected, label = point)
+    prefixed <- saved
+    prefixed$state <- paste0("0x", prefixed$state)
+    prefixed$increment <- paste0("0X", prefixed$increment)
+    expect_identical(continue_stream(pcg64_set_state(pcg64(), prefixed)), expected, label = point)
   }
 })
 
@@ -97,6 +102,13 @@ test_that("a refused import names the field and leaves the generator as it was",
     list(with("spare32", -1), "`state$spare32` must be a single whole number from 0 to 4294967295"),
     list(with("spare32", 2^32), "`state$spare32` must be a single whole number from 0 to 4294967295"),
     list(with("spare32", 1.5), "`state$spare32` must be a single whole number from 0 to 4294967295"),
+    list(structure(good[-5], class = "vemo_pcg64_state"), "`state` must have exactly the fields"),
+    list(with("seed_words", double()), "`state$seed_words` must be at least one 32-bit word"),
+    list(with("seed_words", c(1, -1)), "`state$seed_words` must hold whole numbers from 0 to 4294967295; element 2 is -1."),
+    list(with("spawn_key", 2^32), "`state$spawn_key` must hold whole numbers from 0 to 4294967295; element 1 is 4294967296."),
+    list(with("spawn_key", "1"), "`state$spawn_key` must be a numeric vector of whole numbers"),
+    list(with("children", 2^32 + 1), "`state$children` must be a single whole number from 0 to 4294967296"),
+    list(with("children", NA), "`state$children` must be a single whole number from 0 to 4294967296"),
     list(with("spare32", NA_real_), "`state$spare32` must be a single whole number from 0 to 4294967295"),
     list(with("spare32", "7"), "`state$spare32` must be a single whole number from 0 to 4294967295")
   )

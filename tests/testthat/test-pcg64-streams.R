@@ -54,12 +54,20 @@ test_that("a spawn key is hashed after the entropy, padded to four words", {
   expect_false(identical(pcg64_random(pcg64(42, 0), 3), pcg64_random(pcg64(c(42, 0)), 3)))
 })
 
-test_that("format() shows the seed words and the spawn key briefly", {
+test_that("format() shows the whole seed, eliding only the middle of a long one", {
   expect_identical(format(pcg64()), "<PCG64 generator, seed words 42: live>")
   expect_identical(format(pcg64(2^40, spawn_key = c(3, 4))),
                    "<PCG64 generator, seed words 0 256, spawn key 3 4: live>")
-  expect_identical(format(pcg64(1:6)),
-                   "<PCG64 generator, seed words 1 2 3 4 ... (6 words): live>")
+  expect_identical(format(pcg64(1:16)),
+                   sprintf("<PCG64 generator, seed words %s: live>", paste(1:16, collapse = " ")))
+  expect_identical(format(pcg64(1:17, spawn_key = 0:99)), paste0(
+    "<PCG64 generator, seed words 1 2 3 4 5 6 7 8 ... [17 words in all; ",
+    "pcg64_get_state(g)$seed_words has them] ... 10 11 12 13 14 15 16 17, spawn key ",
+    "0 1 2 3 4 5 6 7 ... [100 words in all; pcg64_get_state(g)$spawn_key has them] ... ",
+    "92 93 94 95 96 97 98 99: live>"))
+  # The printed words are a seed giving the same stream.
+  expect_identical(pcg64_get_state(pcg64(c(2^40, 5)))$seed_words, c(0, 256, 5))
+  expect_identical(pcg64_random(pcg64(c(0, 256, 5)), 2), pcg64_random(pcg64(c(2^40, 5)), 2))
   expect_output(print(pcg64(7)), "<PCG64 generator, seed words 7: live>", fixed = TRUE)
 })
 

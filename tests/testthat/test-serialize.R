@@ -134,46 +134,41 @@ test_that("cluster workers receive live generators, and send them back", {
   expect_identical(draw_both(generators), expected)
 })
 
-# The record inside serialize()'s output: it starts with "vemo" and the format
-# version, right after the length of its raw vector.
-payload_start <- function(bytes) {
-  magic <- c(charToRaw("vemo"), as.raw(c(0, 0, 0, 1)))
-  hits <- Filter(function(i) identical(bytes[i:(i + 7L)], magic), which(bytes == magic[[1L]]))
-  hits[[1L]]
-}
-
-# serialize()'s output with the record replaced by edit(record).
-with_payload <- function(bytes, edit) {
-  start <- payload_start(bytes)
-  size <- readBin(bytes[(start - 4L):(start - 1L)], "integer", size = 4L, endian = "big")
-  record <- edit(bytes[start:(start + size - 1L)])
-  c(bytes[seq_len(start - 5L)], writeBin(length(record), raw(), size = 4L, endian = "big"),
-    record, bytes[(start + size):length(bytes)])
-}
-
-set_bytes <- function(at, values) function(r) replace(r, at, as.raw(values))
-u32 <- function(x) as.raw(c(x %/% 2^24, x %/% 2^16 %% 256, x %/% 2^8 %% 256, x %% 256))
+test_that("a record of format version 1, without a checksum, still loads", {
+  for (kind in names(kinds)) {
+    p <- prepared(kinds[[kind]])
+    old <- unserialize(with_payload(serialize(p$g, NULL), as_version_1()))
+    expect_identical(kinds[[kind]]$draw(old), p$expected, label = kind)
+  }
+})
 
 test_that("a payload that does not parse gives a clear error when read", {
   # MT19937 record: header 1-12, words 13-2508, index 2509-2512, flag 2513-2516, normal 2517-2524.
   # PCG64 record: header 1-12, state 13-28, increment 29-44, flag 45-48, half-word 49-52.
+  # Then, since format version 2, the checksum (8 bytes); the field checks are
+  # seen on version 1 records, which have none.
+  v1 <- as_version_1
   cases <- list(
-    list("mt", "future version", set_bytes(8, 2), "format version 2, which this version of vemo"),
+    list("mt", "future version", set_bytes(8, 3), "format version 3, which this version of vemo"),
+    list("mt", "version 0", set_bytes(8, 0), "damaged (an impossible format version)"),
+    list("pcg64", "version 256", set_bytes(7, 1), "damaged (an impossible format version)"),
+    list("mt", "version 2^32 - 1", set_bytes(5:8, 255), "damaged (an impossible format version)"),
     list("mt", "unknown kind", set_bytes(12, 9), "an unknown kind of generator"),
     list("mt", "kind of the other handle", set_bytes(12, 2), "a record of another kind than its handle"),
     list("pcg64", "kind of the other handle", set_bytes(12, 1), "a record of another kind than its handle"),
-    list("mt", "cut short", function(r) r[-length(r)], "an MT19937 record of the wrong length"),
-    list("mt", "too long", function(r) c(r, as.raw(0)), "an MT19937 record of the wrong length"),
-    list("pcg64", "cut short", function(r) r[1:40], "a PCG64 record of the wrong length"),
-    list("pcg64", "header only", function(r) r[1:12], "a PCG64 record of the wrong length"),
+    list("mt", "no room for a checksum", function(r) r[1:14], "a record too short for its checksum"),
+    list("mt", "cut short", v1(function(r) r[-length(r)]), "an MT19937 record of the wrong length"),
+    list("mt", "too long", v1(function(r) c(r, as.raw(0))), "an MT19937 record of the wrong length"),
+    list("pcg64", "cut short", v1(function(r) r[1:40]), "a PCG64 record of the wrong length"),
+    list("pcg64", "header only", v1(function(r) r[1:12]), "a PCG64 record of the wrong length"),
     list("mt", "no header", function(r) r[1:8], "not a generator record"),
     list("mt", "not ours", set_bytes(1, 0x56), "not a generator record"),
-    list("mt", "degenerate words", set_bytes(13:2508, 0), "degenerate MT19937 state words"),
-    list("mt", "position past the block", set_bytes(2509:2512, u32(625)), "an MT19937 position beyond 624"),
-    list("mt", "flag other than 0 or 1", set_bytes(2513:2516, u32(2)), "cached-normal flag other than 0 or 1"),
-    list("mt", "cached normal NaN", set_bytes(2517:2518, c(0x7f, 0xf8)), "cached normal that is not finite"),
-    list("pcg64", "even increment", function(r) replace(r, 44, r[[44]] & as.raw(0xfe)), "an even PCG64 increment"),
-    list("pcg64", "flag other than 0 or 1", set_bytes(45:48, u32(3)), "a PCG64 pending flag other than 0 or 1")
+    list("mt", "degenerate words", v1(set_bytes(13:2508, 0)), "degenerate MT19937 state words"),
+    list("mt", "position past the block", v1(set_bytes(2509:2512, u32(625))), "an MT19937 position beyond 624"),
+    list("mt", "flag other than 0 or 1", v1(set_bytes(2513:2516, u32(2))), "cached-normal flag other than 0 or 1"),
+    list("mt", "cached normal NaN", v1(set_bytes(2517:2518, c(0x7f, 0xf8))), "cached normal that is not finite"),
+    list("pcg64", "even increment", v1(function(r) replace(r, 44, r[[44]] & as.raw(0xfe))), "an even PCG64 increment"),
+    list("pcg64", "flag other than 0 or 1", v1(set_bytes(45:48, u32(3))), "a PCG64 pending flag other than 0 or 1")
   )
   for (case in cases) {
     k <- kinds[[case[[1]]]]
@@ -190,13 +185,46 @@ test_that("a payload that does not parse gives a clear error when read", {
   }
 })
 
+test_that("a changed byte anywhere in a saved record is refused as damage", {
+  damaged <- "A saved vemo generator is damaged (its checksum does not match)"
+  # Every byte of a PCG64 record past its header, and of an MT19937 record's
+  # fields at a spread of places; each change alone would be a valid state.
+  positions <- list(mt = c(13:40, seq(41, 2508, by = 97), 2509:2532), pcg64 = 13:60)
+  for (kind in names(kinds)) {
+    k <- kinds[[kind]]
+    g <- k$new()
+    k$advance(g)
+    bytes <- serialize(g, NULL)
+    for (at in positions[[kind]]) {
+      expect_error(unserialize(with_payload(bytes, flip_byte(at))), damaged, fixed = TRUE,
+                   label = paste(kind, "byte", at))
+    }
+  }
+  # The seed material travels beside the record (on the handle) and is
+  # covered by the checksum too: a seed word changed in the stream is refused.
+  g <- pcg64(3735928559, spawn_key = c(7, 8))
+  pcg64_spawn(g, 2)
+  bytes <- serialize(g, NULL, xdr = TRUE)
+  for (value in list(3735928559, 8, 2)) {
+    word <- writeBin(value, raw(), endian = "big")
+    at <- Filter(function(i) identical(bytes[i:(i + 7L)], word), seq_len(length(bytes) - 7L))
+    expect_length(at, 1L)
+    # A bit that keeps the number whole, and one that does not.
+    for (change in list(c(2L, 0x10), c(7L, 1))) {
+      changed <- replace(bytes, at + change[[1]], xor(bytes[[at + change[[1]]]], as.raw(change[[2]])))
+      expect_error(unserialize(changed), "A saved vemo generator is damaged", fixed = TRUE,
+                   label = format(value))
+    }
+  }
+})
+
 test_that("an untampered edit of the record is read as the state it describes", {
   # The edit machinery itself: setting the pending flag by hand reveals the
   # half-word the record carries.
   g <- pcg64(42)
   pcg64_integers(g, 0, 10, 1)
   pcg64_integers(g, 0, 10, 1)  # the pending half-word used, but still in the record
-  back <- unserialize(with_payload(serialize(g, NULL), set_bytes(45:48, u32(1))))
+  back <- unserialize(with_payload(serialize(g, NULL), as_version_1(set_bytes(45:48, u32(1)))))
   expect_identical(pcg64_get_state(back)[c("has_spare32", "spare32")],
                    list(has_spare32 = TRUE, spare32 = 3324115917))
 })

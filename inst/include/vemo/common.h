@@ -7,9 +7,9 @@
 
 // The version of vemo's C++ interface. It goes up by one whenever a public
 // declaration changes in a way that existing code could notice; test it at
-// compile time (#if VEMO_API_VERSION >= 1) or, against the installed vemo
+// compile time (#if VEMO_API_VERSION >= 2) or, against the installed vemo
 // package, with vemo::r::api_version() at run time (vemo/r_api.h).
-#define VEMO_API_VERSION 1
+#define VEMO_API_VERSION 2
 
 namespace vemo {
 namespace detail {

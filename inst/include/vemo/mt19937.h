@@ -13,7 +13,9 @@
 //    words, so std::shuffle and the <random> distributions accept them (their
 //    streams are then the standard library's, not vemo's).
 //
-// The jump ahead is in vemo/mt19937_jump.h.
+// The jump ahead is in vemo/mt19937_jump.h, which this header includes at
+// its end, so that the engines' jump methods are defined wherever they are
+// declared.
 //
 // C++11 or later; no R headers, no exceptions, no allocation, no global
 // state. Nothing is checked at run time: each function states what it
@@ -584,8 +586,7 @@ class mt19937_draws {
 
   // Jumps ahead, as mt_jump() in R: count times 2^128 outputs. And a jump
   // of any n outputs, given g = mt_jump_poly(n) (see mt_jump_ahead). Both
-  // discard the cached normal. Defined in vemo/mt19937_jump.h (vemo.h
-  // includes it).
+  // discard the cached normal. Defined in vemo/mt19937_jump.h, included below.
   void jump(uint32_t count = 1);
   void jump_by(const MtPoly& g, const uint64_t* n, int n_words);
 
@@ -624,5 +625,8 @@ class mt19937_ref : public mt19937_draws<mt19937_ref> {
 };
 
 }  // namespace vemo
+
+// Last, once the engines are complete: their jump methods' definitions.
+#include "mt19937_jump.h"
 
 #endif

@@ -16,8 +16,8 @@
 //   vemo::mt_jump_poly(n, 1, &g);
 //   mt.jump_by(g, n, 1);
 //
-// Separate from vemo.h's engine so that code that does not jump does not
-// compile the constant tables; vemo.h includes both. C++11 or later; no R
+// vemo/mt19937.h includes this header at its end, so the engines' jump
+// methods are usable wherever the engines are. C++11 or later; no R
 // headers, no exceptions, no allocation, no global mutable state. The
 // functions use about 16 KB of stack.
 #ifndef VEMO_MT19937_JUMP_H

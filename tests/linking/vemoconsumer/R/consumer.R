@@ -26,3 +26,14 @@ consumer_pcg64_doubles <- function(g, n) .Call(C_consumer_pcg64_doubles, g, n)
 consumer_pcg64_record_ok <- function(g) .Call(C_consumer_pcg64_record_ok, g)
 
 consumer_std_shuffle <- function(n, seed) .Call(C_consumer_std_shuffle, n, seed)
+
+consumer_record_or_null <- function(g, kind) .Call(C_consumer_record_or_null, g, kind)
+
+consumer_api_at_least <- function(required) .Call(C_consumer_api_at_least, required)
+
+# Rcpp functions taking a numeric vector, as their RcppExports wrappers would.
+consumer_rcpp_first <- function(g, x) .Call(C_consumer_rcpp_first, g, x)
+
+consumer_rcpp_second <- function(g, x) .Call(C_consumer_rcpp_second, g, x)
+
+consumer_mt_jump_only <- function(jumps) .Call(C_consumer_mt_jump_only, jumps)

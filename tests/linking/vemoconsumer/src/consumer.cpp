@@ -225,6 +225,32 @@ SEXP consumer_pcg64_record_ok(SEXP g) {
   return Rf_ScalarLogical(vemo::r::pcg64_record(g) != nullptr);
 }
 
+// The null-pointer form: list(found, refusal kind, message), never an error.
+SEXP consumer_record_or_null(SEXP g, SEXP kind) {
+  vemo::r::refusal why;
+  const bool mt = std::strcmp(CHAR(STRING_ELT(kind, 0)), "mt") == 0;
+  const bool found = mt ? vemo::r::mt_record_or_null(g, &why) != nullptr
+                        : vemo::r::pcg64_record_or_null(g, &why) != nullptr;
+  SEXP out = PROTECT(Rf_allocVector(VECSXP, 3));
+  SET_VECTOR_ELT(out, 0, Rf_ScalarLogical(found));
+  SET_VECTOR_ELT(out, 1, Rf_ScalarInteger(why.kind));
+  SET_VECTOR_ELT(out, 2, Rf_mkString(why.message));
+  UNPROTECT(1);
+  return out;
+}
+
+// Whether the installed vemo offers interface version `required`, and why not.
+SEXP consumer_api_at_least(SEXP required) {
+  vemo::r::refusal why;
+  why.message[0] = '\0';
+  const bool ok = vemo::r::api_at_least(Rf_asInteger(required), &why);
+  SEXP out = PROTECT(Rf_allocVector(VECSXP, 2));
+  SET_VECTOR_ELT(out, 0, Rf_ScalarLogical(ok));
+  SET_VECTOR_ELT(out, 1, Rf_mkString(ok ? "" : why.message));
+  UNPROTECT(1);
+  return out;
+}
+
 // std::shuffle of 1..n with each engine, and with std::mt19937 seeded alike:
 // list(vemo MT19937, std::mt19937, vemo PCG64, a standard uniform double
 // from the vemo MT19937 engine).
@@ -252,6 +278,10 @@ SEXP consumer_std_shuffle(SEXP n, SEXP seed) {
   return out;
 }
 
+SEXP consumer_rcpp_first(SEXP g, SEXP x);
+SEXP consumer_rcpp_second(SEXP g, SEXP x);
+SEXP consumer_mt_jump_only(SEXP jumps);
+
 }  // extern "C"
 
 // Through void (*)(), the generic function pointer type, so that no compiler
@@ -268,6 +298,11 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(consumer_pcg64_doubles, 2),
     CALLDEF(consumer_pcg64_record_ok, 1),
     CALLDEF(consumer_std_shuffle, 2),
+    CALLDEF(consumer_record_or_null, 2),
+    CALLDEF(consumer_api_at_least, 1),
+    CALLDEF(consumer_rcpp_first, 2),
+    CALLDEF(consumer_rcpp_second, 2),
+    CALLDEF(consumer_mt_jump_only, 1),
     {nullptr, nullptr, 0}};
 
 extern "C" void R_init_vemoconsumer(DllInfo* dll) {
