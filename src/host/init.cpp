@@ -52,6 +52,14 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_shuffle_perm, 2),
     CALLDEF(ffi_pcg64_integers_wide, 4),
     CALLDEF(ffi_pcg64_spawn, 5),
+    CALLDEF(ffi_pcg64_uniform_recycled, 4),
+    CALLDEF(ffi_pcg64_normal, 4),
+    CALLDEF(ffi_pcg64_lognormal, 4),
+    CALLDEF(ffi_pcg64_exponential, 4),
+    CALLDEF(ffi_pcg64_gamma, 5),
+    CALLDEF(ffi_pcg64_beta, 4),
+    CALLDEF(ffi_pcg64_chisq, 3),
+    CALLDEF(ffi_pcg64_poisson, 3),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

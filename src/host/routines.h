@@ -46,6 +46,14 @@ SEXP ffi_pcg64_uint32(SEXP ptr, SEXP n);
 SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len);
 SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size);
 SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prototype);
+SEXP ffi_pcg64_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max);
+SEXP ffi_pcg64_normal(SEXP g, SEXP n, SEXP mean, SEXP sd);
+SEXP ffi_pcg64_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog);
+SEXP ffi_pcg64_exponential(SEXP g, SEXP n, SEXP rate, SEXP scale);
+SEXP ffi_pcg64_gamma(SEXP g, SEXP n, SEXP shape, SEXP rate, SEXP scale);
+SEXP ffi_pcg64_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2);
+SEXP ffi_pcg64_chisq(SEXP g, SEXP n, SEXP df);
+SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda);
 }
 
 #endif
