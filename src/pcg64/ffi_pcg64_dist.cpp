@@ -66,30 +66,45 @@ Param param(SEXP x, int count, const char* arg, const Domain& domain) {
   return Param{Recycled(values, used), any_zero, any_zero_halved};
 }
 
-// Draw i is draw(engine, p[i]...). When every value takes at least one
-// output, the outputs are made ahead in bulk (Pcg64Words; the record still
-// ends right after the last one used); otherwise one at a time.
-template <class Value, class Draw, class... Params>
-SEXP fill_draws(Pcg64State* state, int count, bool all_draw, Draw draw, const Params&... params) {
+// Draw i is draw(engine, prepare(p[i]...)), where prepare() works out what
+// the draws of one parameter set share; for single parameters that is done
+// once. When every value takes at least one output, the outputs are made
+// ahead in bulk (Pcg64Words; the record still ends right after the last one
+// used); otherwise one at a time.
+template <class Value, class Prepare, class Draw, class... Params>
+SEXP fill_draws(Pcg64State* state, int count, bool all_draw, Prepare prepare, Draw draw,
+                const Params&... params) {
   if (!all_draw) {
     vemo::pcg64_ref e(state);
-    return fill_each<Value>(count, [&](auto... p) { return draw(e, p...); }, params...);
+    return fill_each<Value>(count, [&](auto... p) { return draw(e, prepare(p...)); }, params...);
   }
   return fill_vector<Value>(count, [&](Value* out, int start, int end) {
     Pcg64Words words(state);
     if (all_scalar(params...)) {
+      const auto prepared = prepare(params[0]...);
       for (int i = start; i < end; ++i) {
         words.expect(static_cast<std::size_t>(end - i));
-        out[i] = draw(words, params[0]...);
+        out[i] = draw(words, prepared);
       }
     } else {
       for (int i = start; i < end; ++i) {
         words.expect(static_cast<std::size_t>(end - i));
-        out[i] = draw(words, params[i]...);
+        out[i] = draw(words, prepare(params[i]...));
       }
     }
   });
 }
+
+// A location and a scale, for the normal and log-normal.
+struct Spot {
+  double where;
+  double spread;
+};
+Spot spot(double where, double spread) { return Spot{where, spread}; }
+
+// Parameters used as they are.
+double as_is(double x) { return x; }
+int none() { return 0; }
 
 // Doubles that are all whole numbers within R's integers become an integer
 // vector, as base R's rpois() returns.
@@ -114,6 +129,13 @@ Spread spread_of(SEXP rate, SEXP scale) {
   if (rate != R_NilValue && scale != R_NilValue) Rf_error("Give `rate` or `scale`, not both.");
   return scale != R_NilValue ? SCALE : rate != R_NilValue ? RATE : NONE;
 }
+
+// A gamma shape and its rate or scale.
+struct ShapeBy {
+  vemo::GammaShape shape;
+  double by;
+};
+ShapeBy shape_by(double shape, double by) { return ShapeBy{vemo::gamma_shape(shape), by}; }
 
 // A vector of ones for the absent parameter, so each form is one fill.
 SEXP spread_param(SEXP rate, SEXP scale, Spread spread) {
@@ -146,8 +168,8 @@ SEXP ffi_pcg64_normal(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
   const Param mean = param(mean_, count, "mean", ANY);
   const Param sd = param(sd_, count, "sd", FROM_0);
   return fill_draws<double>(
-      state, count, true,
-      [](auto& e, double m, double s) { return m + rounded(s * vemo::dist_normal(e)); },
+      state, count, true, spot,
+      [](auto& e, const Spot& p) { return p.where + rounded(p.spread * vemo::dist_normal(e)); },
       mean.values, sd.values);
 }
 
@@ -157,8 +179,10 @@ SEXP ffi_pcg64_lognormal(SEXP g, SEXP n, SEXP meanlog_, SEXP sdlog_) {
   const Param meanlog = param(meanlog_, count, "meanlog", ANY);
   const Param sdlog = param(sdlog_, count, "sdlog", FROM_0);
   return fill_draws<double>(
-      state, count, true,
-      [](auto& e, double m, double s) { return std::exp(m + rounded(s * vemo::dist_normal(e))); },
+      state, count, true, spot,
+      [](auto& e, const Spot& p) {
+        return std::exp(p.where + rounded(p.spread * vemo::dist_normal(e)));
+      },
       meanlog.values, sdlog.values);
 }
 
@@ -171,14 +195,15 @@ SEXP ffi_pcg64_exponential(SEXP g, SEXP n, SEXP rate, SEXP scale) {
   SEXP out;
   if (spread == RATE) {
     out = fill_draws<double>(
-        state, count, true, [](auto& e, double r) { return vemo::dist_exponential(e) / r; },
-        by.values);
+        state, count, true, as_is,
+        [](auto& e, double r) { return vemo::dist_exponential(e) / r; }, by.values);
   } else if (spread == SCALE) {
     out = fill_draws<double>(
-        state, count, true, [](auto& e, double s) { return vemo::dist_exponential(e) * s; },
-        by.values);
+        state, count, true, as_is,
+        [](auto& e, double s) { return vemo::dist_exponential(e) * s; }, by.values);
   } else {
-    out = fill_draws<double>(state, count, true, [](auto& e) { return vemo::dist_exponential(e); });
+    out = fill_draws<double>(state, count, true, none,
+                             [](auto& e, int) { return vemo::dist_exponential(e); });
   }
   UNPROTECT(1);
   return out;
@@ -196,18 +221,18 @@ SEXP ffi_pcg64_gamma(SEXP g, SEXP n, SEXP shape_, SEXP rate, SEXP scale) {
   SEXP out;
   if (spread == RATE) {
     out = fill_draws<double>(
-        state, count, all_draw,
-        [](auto& e, double a, double r) { return vemo::dist_gamma(e, a) / r; }, shape.values,
-        by.values);
+        state, count, all_draw, shape_by,
+        [](auto& e, const ShapeBy& p) { return vemo::dist_gamma(e, p.shape) / p.by; },
+        shape.values, by.values);
   } else if (spread == SCALE) {
     out = fill_draws<double>(
-        state, count, all_draw,
-        [](auto& e, double a, double s) { return vemo::dist_gamma(e, a) * s; }, shape.values,
-        by.values);
+        state, count, all_draw, shape_by,
+        [](auto& e, const ShapeBy& p) { return vemo::dist_gamma(e, p.shape) * p.by; },
+        shape.values, by.values);
   } else {
     out = fill_draws<double>(
-        state, count, all_draw, [](auto& e, double a) { return vemo::dist_gamma(e, a); },
-        shape.values);
+        state, count, all_draw, vemo::gamma_shape,
+        [](auto& e, const vemo::GammaShape& p) { return vemo::dist_gamma(e, p); }, shape.values);
   }
   UNPROTECT(1);
   return out;
@@ -219,8 +244,9 @@ SEXP ffi_pcg64_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
   const Param shape1 = param(shape1_, count, "shape1", ABOVE_0);
   const Param shape2 = param(shape2_, count, "shape2", ABOVE_0);
   return fill_draws<double>(
-      state, count, true, [](auto& e, double a, double b) { return vemo::dist_beta(e, a, b); },
-      shape1.values, shape2.values);
+      state, count, true, vemo::beta_shapes,
+      [](auto& e, const vemo::BetaShapes& p) { return vemo::dist_beta(e, p); }, shape1.values,
+      shape2.values);
 }
 
 SEXP ffi_pcg64_chisq(SEXP g, SEXP n, SEXP df_) {
@@ -230,7 +256,8 @@ SEXP ffi_pcg64_chisq(SEXP g, SEXP n, SEXP df_) {
   const Param df = param(df_, count, "df", ABOVE_0);
   return fill_draws<double>(
       state, count, !df.any_zero_halved,
-      [](auto& e, double k) { return 2.0 * vemo::dist_gamma(e, k / 2.0); }, df.values);
+      [](double df) { return vemo::gamma_shape(df / 2.0); },
+      [](auto& e, const vemo::GammaShape& p) { return 2.0 * vemo::dist_gamma(e, p); }, df.values);
 }
 
 SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda_) {
@@ -238,8 +265,8 @@ SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda_) {
   const int count = generator_count(n, "n");
   const Param lambda = param(lambda_, count, "lambda", POISSON_MEAN);
   SEXP out = PROTECT(fill_draws<double>(
-      state, count, !lambda.any_zero,
-      [](auto& e, double l) { return static_cast<double>(vemo::dist_poisson(e, l)); },
+      state, count, !lambda.any_zero, vemo::poisson_mean,
+      [](auto& e, const vemo::PoissonMean& p) { return static_cast<double>(vemo::dist_poisson(e, p)); },
       lambda.values));
   out = as_integers_if_they_fit(out, count);
   UNPROTECT(1);

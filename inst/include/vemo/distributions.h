@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "common.h"
 #include "ziggurat_tables.h"
@@ -26,6 +27,16 @@
 namespace vemo {
 
 namespace detail {
+
+// x with its sign flipped when `flip` (0 or 1) is 1: the same as -x, without
+// a branch the processor would mispredict half the time.
+inline double flip_sign(double x, uint64_t flip) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits ^= flip << 63;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
 
 // The rare branches of the ziggurat draws, kept out of line so the fast path
 // stays small where it is inlined.
@@ -82,8 +93,8 @@ inline double dist_normal(Engine& e) {
     const uint64_t w = e.next64();
     const unsigned idx = static_cast<unsigned>(w & 0xFFu);
     const uint64_t m = (w >> 9) & 0xFFFFFFFFFFFFFu;
-    double x = static_cast<double>(static_cast<int64_t>(m)) * wi[idx];
-    if ((w >> 8) & 1u) x = -x;  // m = 0 gives -0.0
+    // Negated when bit 8 is set; m = 0 then gives -0.0.
+    const double x = detail::flip_sign(static_cast<double>(static_cast<int64_t>(m)) * wi[idx], (w >> 8) & 1u);
     if (m < ki[idx]) return x;
     if (idx == 0) return detail::normal_tail(e, m);
     if (detail::normal_wedge(e, idx, x)) return x;
@@ -106,21 +117,44 @@ inline double dist_exponential(Engine& e) {
   }
 }
 
+// A gamma shape a >= 0 with the constants its draws use, worked out once
+// (by gamma_shape()) for any number of draws: the values are the same as
+// working them out for each draw.
+struct GammaShape {
+  double a;
+  double one_minus_a;  // 1 - a, for 0 < a < 1
+  double inv_a;        // 1 / a, for 0 < a < 1
+  double b;            // a - 1/3, for a > 1
+  double c;            // 1 / sqrt(9 b), for a > 1
+};
+
+inline GammaShape gamma_shape(double a) {
+  GammaShape s = {a, 0.0, 0.0, 0.0, 0.0};
+  if (a > 0.0 && a < 1.0) {
+    s.one_minus_a = 1.0 - a;
+    s.inv_a = 1.0 / a;
+  } else if (a > 1.0) {
+    s.b = a - 1.0 / 3.0;
+    s.c = 1.0 / std::sqrt(9.0 * s.b);
+  }
+  return s;
+}
+
 namespace detail {
 
 // 0 < a < 1: a rejection from Ahrens and Dieter's GS idea with an
 // exponential for the comparison.
 template <class Engine>
-double gamma_small(Engine& e, double a) {
+double gamma_small(Engine& e, const GammaShape& s) {
   for (;;) {
     const double u = e.random();
     const double v = dist_exponential(e);
-    if (u <= 1.0 - a) {
-      const double x = std::pow(u, 1.0 / a);
+    if (u <= s.one_minus_a) {
+      const double x = std::pow(u, s.inv_a);
       if (x <= v) return x;
     } else {
-      const double y = -std::log((1.0 - u) / a);
-      const double x = std::pow((1.0 - a) + rounded(a * y), 1.0 / a);
+      const double y = -std::log((1.0 - u) / s.a);
+      const double x = std::pow(s.one_minus_a + rounded(s.a * y), s.inv_a);
       if (x <= v + y) return x;
     }
   }
@@ -128,9 +162,9 @@ double gamma_small(Engine& e, double a) {
 
 // a > 1: Marsaglia and Tsang's squeeze and log test over normal deviates.
 template <class Engine>
-double gamma_large(Engine& e, double a) {
-  const double b = a - 1.0 / 3.0;
-  const double c = 1.0 / std::sqrt(9.0 * b);
+double gamma_large(Engine& e, const GammaShape& s) {
+  const double b = s.b;
+  const double c = s.c;
   for (;;) {
     double x, v;
     do {
@@ -152,18 +186,38 @@ double gamma_large(Engine& e, double a) {
 // Standard gamma deviate (scale 1) of shape a >= 0 (-0.0 included): a = 0
 // gives 0.0 and draws nothing; a = 1 is one exponential.
 template <class Engine>
+inline double dist_gamma(Engine& e, const GammaShape& s) {
+  if (s.a == 1.0) return dist_exponential(e);
+  if (s.a == 0.0) return 0.0;
+  if (s.a < 1.0) return detail::gamma_small(e, s);
+  return detail::gamma_large(e, s);
+}
+
+template <class Engine>
 inline double dist_gamma(Engine& e, double a) {
-  if (a == 1.0) return dist_exponential(e);
-  if (a == 0.0) return 0.0;
-  if (a < 1.0) return detail::gamma_small(e, a);
-  return detail::gamma_large(e, a);
+  return dist_gamma(e, gamma_shape(a));
+}
+
+// Two beta shapes a, b > 0 and their constants, worked out once.
+struct BetaShapes {
+  double a;
+  double b;
+  double inv_a;  // 1 / a
+  double inv_b;  // 1 / b
+  GammaShape ga;
+  GammaShape gb;
+};
+
+inline BetaShapes beta_shapes(double a, double b) {
+  return BetaShapes{a, b, 1.0 / a, 1.0 / b, gamma_shape(a), gamma_shape(b)};
 }
 
 // Beta deviate with shapes a, b > 0: a Bernoulli for two vanishing shapes
 // (below 3e-103 any other value has probability under 1e-100), Johnk's
 // method when neither exceeds 1, two gammas otherwise.
 template <class Engine>
-inline double dist_beta(Engine& e, double a, double b) {
+inline double dist_beta(Engine& e, const BetaShapes& s) {
+  const double a = s.a, b = s.b;
   if (a < 3e-103 && b < 3e-103) {
     const double u = e.random();
     return (a + b) * u < a ? 1.0 : 0.0;
@@ -172,11 +226,11 @@ inline double dist_beta(Engine& e, double a, double b) {
     for (;;) {
       const double u = e.random();
       const double v = e.random();
-      const double x = std::pow(u, 1.0 / a);
-      const double y = std::pow(v, 1.0 / b);
-      const double s = x + y;
-      if (!(s <= 1.0 && u + v > 0.0)) continue;
-      if (s > 0.0) return x / s;
+      const double x = std::pow(u, s.inv_a);
+      const double y = std::pow(v, s.inv_b);
+      const double sum = x + y;
+      if (!(sum <= 1.0 && u + v > 0.0)) continue;
+      if (sum > 0.0) return x / sum;
       // Both powers underflowed: the same ratio in logs, which rejecting
       // would never reach for tiny shapes.
       double lx = std::log(u) / a;
@@ -187,9 +241,14 @@ inline double dist_beta(Engine& e, double a, double b) {
       return std::exp(lx - std::log(std::exp(lx) + std::exp(ly)));
     }
   }
-  const double ga = dist_gamma(e, a);
-  const double gb = dist_gamma(e, b);
+  const double ga = dist_gamma(e, s.ga);
+  const double gb = dist_gamma(e, s.gb);
   return ga / (ga + gb);
+}
+
+template <class Engine>
+inline double dist_beta(Engine& e, double a, double b) {
+  return dist_beta(e, beta_shapes(a, b));
 }
 
 // The log-gamma function by Stirling's series, for x >= 1 as the Poisson
@@ -217,29 +276,66 @@ inline double dist_poisson_lg(double x) {
   return lg;
 }
 
+// A Poisson mean lambda >= 0 with the constants its draws use, worked out
+// once: exp(-lambda) below 10, PTRS's from 10 on.
+struct PoissonMean {
+  double lambda;
+  double limit;     // exp(-lambda), for lambda < 10
+  double slam;      // the rest for lambda >= 10
+  double loglam;
+  double b;
+  double a;
+  double invalpha;
+  double log_invalpha;
+  double vr;
+};
+
+inline PoissonMean poisson_mean(double lambda) {
+  PoissonMean m = {lambda, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  if (lambda < 10.0) {
+    m.limit = std::exp(-lambda);
+  } else {
+    m.slam = std::sqrt(lambda);
+    m.loglam = std::log(lambda);
+    m.b = 0.931 + detail::rounded(2.53 * m.slam);
+    m.a = -0.059 + detail::rounded(0.02483 * m.b);
+    m.invalpha = 1.1239 + 1.1328 / (m.b - 3.4);
+    m.log_invalpha = std::log(m.invalpha);
+    m.vr = 0.9277 - 3.6224 / (m.b - 2.0);
+  }
+  return m;
+}
+
 namespace detail {
 
 // lambda >= 10: Hormann's transformed rejection with squeeze (PTRS).
 template <class Engine>
-int64_t poisson_ptrs(Engine& e, double lambda) {
-  const double slam = std::sqrt(lambda);
-  const double loglam = std::log(lambda);
-  const double b = 0.931 + rounded(2.53 * slam);
-  const double a = -0.059 + rounded(0.02483 * b);
-  const double invalpha = 1.1239 + 1.1328 / (b - 3.4);
-  const double vr = 0.9277 - 3.6224 / (b - 2.0);
+int64_t poisson_ptrs(Engine& e, const PoissonMean& m) {
+  const double lambda = m.lambda, a = m.a, b = m.b;
   for (;;) {
     const double u = e.random() - 0.5;
     const double v = e.random();
     const double us = 0.5 - std::fabs(u);
     // us = 0 gives -Inf, which the tests below reject.
     const double k = std::floor(rounded(((2.0 * a) / us + b) * u) + lambda + 0.43);
-    if (us >= 0.07 && v <= vr) return static_cast<int64_t>(k);
+    if (us >= 0.07 && v <= m.vr) return static_cast<int64_t>(k);
     if (k < 0.0 || (us < 0.013 && v > us)) continue;
-    if ((std::log(v) + std::log(invalpha)) - std::log(a / (us * us) + b) <=
-        (-lambda + rounded(k * loglam)) - dist_poisson_lg(k + 1.0)) {
+    if ((std::log(v) + m.log_invalpha) - std::log(a / (us * us) + b) <=
+        (-lambda + rounded(k * m.loglam)) - dist_poisson_lg(k + 1.0)) {
       return static_cast<int64_t>(k);
     }
+  }
+}
+
+// lambda < 10: uniforms multiplied until the product falls to exp(-lambda).
+template <class Engine>
+int64_t poisson_product(Engine& e, double limit) {
+  int64_t k = 0;
+  double p = 1.0;
+  for (;;) {
+    p = p * e.random();
+    if (!(p > limit)) return k;
+    ++k;
   }
 }
 
@@ -249,19 +345,15 @@ int64_t poisson_ptrs(Engine& e, double lambda) {
 // multiplication of uniforms below 10, PTRS from 10 on. Beyond about 3e13
 // PTRS no longer gives a Poisson variate (its variance and skew drift).
 template <class Engine>
+inline int64_t dist_poisson(Engine& e, const PoissonMean& m) {
+  if (m.lambda == 0.0) return 0;
+  if (m.lambda < 10.0) return detail::poisson_product(e, m.limit);
+  return detail::poisson_ptrs(e, m);
+}
+
+template <class Engine>
 inline int64_t dist_poisson(Engine& e, double lambda) {
-  if (lambda == 0.0) return 0;
-  if (lambda < 10.0) {
-    const double limit = std::exp(-lambda);
-    int64_t k = 0;
-    double p = 1.0;
-    for (;;) {
-      p = p * e.random();
-      if (!(p > limit)) return k;
-      ++k;
-    }
-  }
-  return detail::poisson_ptrs(e, lambda);
+  return dist_poisson(e, poisson_mean(lambda));
 }
 
 }  // namespace vemo
