@@ -14,6 +14,7 @@
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
 #include "pcg64/pcg64_words.h"
+#include "pcg64/pcg64_ziggurat.h"
 
 namespace {
 
@@ -104,7 +105,27 @@ Spot spot(double where, double spread) { return Spot{where, spread}; }
 
 // Parameters used as they are.
 double as_is(double x) { return x; }
-int none() { return 0; }
+
+// Normals or exponentials with single parameters: runs of outputs through
+// the vector fast path, and one value at a time where a run stops.
+template <bool Normal>
+SEXP fill_ziggurat(Pcg64State* state, int count, const ZigguratMap& f) {
+  return fill_vector<double>(count, [state, &f](double* out, int start, int end) {
+    Pcg64Words words(state);
+    for (int i = start; i < end;) {
+      const std::size_t left = static_cast<std::size_t>(end - i);
+      words.expect(left);
+      const std::size_t avail = words.available();
+      const std::size_t run = (Normal ? ziggurat_normal_run : ziggurat_exponential_run)(
+          words.peek(), avail < left ? avail : left, f, out + i);
+      words.skip(run);
+      i += static_cast<int>(run);
+      if (i == end) break;
+      words.expect(static_cast<std::size_t>(end - i));
+      out[i++] = ziggurat_finish(f, Normal ? vemo::dist_normal(words) : vemo::dist_exponential(words));
+    }
+  });
+}
 
 // Doubles that are all whole numbers within R's integers become an integer
 // vector, as base R's rpois() returns.
@@ -167,6 +188,9 @@ SEXP ffi_pcg64_normal(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
   const int count = generator_count(n, "n");
   const Param mean = param(mean_, count, "mean", ANY);
   const Param sd = param(sd_, count, "sd", FROM_0);
+  if (all_scalar(mean.values, sd.values)) {
+    return fill_ziggurat<true>(state, count, ZigguratMap{ZIG_AFFINE, mean.values[0], sd.values[0]});
+  }
   return fill_draws<double>(
       state, count, true, spot,
       [](auto& e, const Spot& p) { return p.where + rounded(p.spread * vemo::dist_normal(e)); },
@@ -193,17 +217,17 @@ SEXP ffi_pcg64_exponential(SEXP g, SEXP n, SEXP rate, SEXP scale) {
   SEXP by_ = PROTECT(spread_param(rate, scale, spread));
   const Param by = param(by_, count, spread == RATE ? "rate" : "scale", ABOVE_0);
   SEXP out;
-  if (spread == RATE) {
+  if (by.values.scalar()) {
+    const ZigguratFinish finish = spread == RATE ? ZIG_DIVIDE : spread == SCALE ? ZIG_TIMES : ZIG_AS_IS;
+    out = fill_ziggurat<false>(state, count, ZigguratMap{finish, 0.0, by.values[0]});
+  } else if (spread == RATE) {
     out = fill_draws<double>(
         state, count, true, as_is,
         [](auto& e, double r) { return vemo::dist_exponential(e) / r; }, by.values);
-  } else if (spread == SCALE) {
+  } else {  // a scale (without either, the single 1 above)
     out = fill_draws<double>(
         state, count, true, as_is,
         [](auto& e, double s) { return vemo::dist_exponential(e) * s; }, by.values);
-  } else {
-    out = fill_draws<double>(state, count, true, none,
-                             [](auto& e, int) { return vemo::dist_exponential(e); });
   }
   UNPROTECT(1);
   return out;

@@ -34,6 +34,12 @@ class Pcg64Words {
     return static_cast<double>(static_cast<int64_t>(next64() >> 11)) * (1.0 / 9007199254740992.0);
   }
 
+  // The outputs made and not yet taken, for a caller that takes several at
+  // once: it reads them from peek() and then skips them.
+  std::size_t available() const { return avail_ - pos_; }
+  const uint64_t* peek() const { return block_ + pos_; }
+  void skip(std::size_t n) { pos_ += n; }
+
   // Whether every output made has been taken (always so once the values a
   // bound was given for are drawn).
   bool drained() const { return pos_ == avail_; }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "check.h"
+#include "pcg64/pcg64_core.h"
+#include "pcg64/pcg64_ziggurat.h"
 #include <vemo/distributions.h>
 #include <vemo/pcg64.h>
 
@@ -440,6 +442,44 @@ static void stream_runs() {
   CHECK(hits.ptrs_fast > 0 && hits.ptrs_slow > 0 && hits.ptrs_reject > 0, "PTRS: every branch seen");
 }
 
+// The vector fast path: over real outputs (with a layer-0 word or a wedge
+// now and then), each run is the longest accepted prefix, valued as the
+// scalar draw values it.
+static void ziggurat_runs() {
+  vemo::pcg64 engine(12);
+  std::vector<uint64_t> words(3000);
+  for (auto& w : words) w = engine.next64();
+  const ZigguratMap maps[] = {{ZIG_AFFINE, -2.5, 3.25}, {ZIG_TIMES, 0.0, 0.7},
+                              {ZIG_DIVIDE, 0.0, 3.0}, {ZIG_AS_IS, 0.0, 1.0}};
+  long runs = 0, mismatches = 0;
+  for (const ZigguratMap& f : maps) {
+    for (int normal = 0; normal < 2; ++normal) {
+      for (size_t start = 0; start < words.size(); ++start) {
+        std::vector<double> out(words.size() - start);
+        const size_t n = out.size();
+        const size_t run = normal ? ziggurat_normal_run(&words[start], n, f, out.data())
+                                  : ziggurat_exponential_run(&words[start], n, f, out.data());
+        runs += run > 0;
+        for (size_t i = 0; i <= run && start + i < words.size(); ++i) {
+          // Each value of the run as one scalar draw from its word alone.
+          Script one;
+          one.list = {words[start + i]};
+          ScriptEngine e{&one};
+          const double z = normal ? vemo::dist_normal(e) : vemo::dist_exponential(e);
+          if (i < run) {
+            mismatches += !(one.pos == 1 && same_bits(out[i], ziggurat_finish(f, z)));
+          } else if (run % 8 != 0 || run == n) {
+            mismatches += one.pos == 1;  // the run stopped at a word the fast path refuses
+          }
+        }
+        start += run;  // the next run starts after the refused word
+      }
+    }
+  }
+  CHECK(mismatches == 0, "ziggurat runs agree with the scalar draws");
+  CHECK(runs > 100 || !pcg64_path_available(PCG64_PATH_AVX512), "ziggurat runs were taken");
+}
+
 // Draws that take nothing from the stream.
 static void nothing_drawn() {
   vemo::pcg64 engine(9);
@@ -476,6 +516,7 @@ int main() {
   scripted_branches();
   stream_runs();
   nothing_drawn();
+  ziggurat_runs();
   log_gamma();
   pinned();
   return check_report();
