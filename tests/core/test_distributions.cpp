@@ -480,6 +480,20 @@ static void ziggurat_runs() {
   CHECK(runs > 100 || !pcg64_path_available(PCG64_PATH_AVX512), "ziggurat runs were taken");
 }
 
+// A shape of 0.5 written in the code makes the exponent 2 a constant, which
+// a compiler would turn into x * x in place of pow(x, 2.0): the values must
+// still be those of a shape it cannot see.
+static void known_shapes() {
+  volatile double half = 0.5, quarter_plus = 0.4;
+  vemo::pcg64 known(21), unknown(21);
+  long mismatches = 0;
+  for (int i = 0; i < 200000; ++i) mismatches += !same_bits(known.gamma(0.5), unknown.gamma(half));
+  for (int i = 0; i < 50000; ++i) {
+    mismatches += !same_bits(vemo::dist_beta(known, 0.5, 0.4), vemo::dist_beta(unknown, half, quarter_plus));
+  }
+  CHECK(mismatches == 0, "constant shapes draw as unknown ones");
+}
+
 // Draws that take nothing from the stream.
 static void nothing_drawn() {
   vemo::pcg64 engine(9);
@@ -516,6 +530,7 @@ int main() {
   scripted_branches();
   stream_runs();
   nothing_drawn();
+  known_shapes();
   ziggurat_runs();
   log_gamma();
   pinned();

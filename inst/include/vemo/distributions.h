@@ -38,6 +38,11 @@ inline double flip_sign(double x, uint64_t flip) {
   return x;
 }
 
+// An exponent the compiler cannot see: with a known exponent of 2 (a shape
+// of 0.5 written in the code, say) it would replace pow(x, 2.0) by x * x,
+// which differs from the C library's pow in the last bit now and then.
+inline double opaque(double v) { return rounded(v); }
+
 // The rare branches of the ziggurat draws, kept out of line so the fast path
 // stays small where it is inlined.
 template <class Engine>
@@ -150,11 +155,11 @@ double gamma_small(Engine& e, const GammaShape& s) {
     const double u = e.random();
     const double v = dist_exponential(e);
     if (u <= s.one_minus_a) {
-      const double x = std::pow(u, s.inv_a);
+      const double x = std::pow(u, opaque(s.inv_a));
       if (x <= v) return x;
     } else {
       const double y = -std::log((1.0 - u) / s.a);
-      const double x = std::pow(s.one_minus_a + rounded(s.a * y), s.inv_a);
+      const double x = std::pow(s.one_minus_a + rounded(s.a * y), opaque(s.inv_a));
       if (x <= v + y) return x;
     }
   }
@@ -226,8 +231,8 @@ inline double dist_beta(Engine& e, const BetaShapes& s) {
     for (;;) {
       const double u = e.random();
       const double v = e.random();
-      const double x = std::pow(u, s.inv_a);
-      const double y = std::pow(v, s.inv_b);
+      const double x = std::pow(u, detail::opaque(s.inv_a));
+      const double y = std::pow(v, detail::opaque(s.inv_b));
       const double sum = x + y;
       if (!(sum <= 1.0 && u + v > 0.0)) continue;
       if (sum > 0.0) return x / sum;
