@@ -76,7 +76,7 @@ test_that("gammas take every branch of both methods", {
                   sprintf("pcg64_gamma(shape = %g)", case$shape), seed = 3)
   }
   for (branch in c("gamma below 1, upper part", "gamma below 1 rejected", "gamma log test",
-                   "gamma rejected")) {
+                   "gamma rejected", "gamma nonpositive v")) {
     expect_gt(hits(branch), 0, label = branch)
   }
   # A shape of 0 draws nothing, also among others; rate and scale.
