@@ -5,28 +5,31 @@
 #'
 #' Each value is `min + (max - min) * u` for a uniform `u` as
 #' [pcg64_random()] draws it, subtracting, multiplying and adding in that
-#' order, each step rounded on its own. `max` may be below `min`. A range
-#' whose width `max - min` overflows is refused. As with [runif()], `max`
-#' itself is returned only when the range is narrow compared with `min` (a few
-#' units in the last place wide, say), where `min + (max - min) * u` rounds up
-#' to `max` for `u` near 1.
+#' order, each step rounded on its own. `max` may be below `min`. The ends
+#' are recycled along the draws as in [runif()]; the stream of `u` is the
+#' same whatever the ends. A range whose width `max - min` overflows is
+#' refused. As with [runif()], `max` itself is returned only when the range
+#' is narrow compared with `min` (a few units in the last place wide, say),
+#' where `min + (max - min) * u` rounds up to `max` for `u` near 1.
 #'
 #' @inheritParams pcg64_seed
 #' @param n Number of values, a whole number from 0.
-#' @param min,max Ends of the range, single finite numbers.
+#' @param min,max Ends of the range, numeric vectors of finite numbers (one
+#'   element or more).
 #' @return A double vector of length `n`.
 #' @family PCG64 generator
 #' @export
 #' @examples
 #' g <- pcg64()
 #' pcg64_uniform(g, 3, min = 10, max = 20)
+#' pcg64_uniform(g, 4, min = c(0, 100), max = c(1, 200))
 pcg64_uniform <- function(g, n = 1L, min = 0, max = 1) {
-  handle <- check_pcg64(g)
-  if (!missing(n)) check_count(n)
-  if (!missing(min)) check_finite(min, "min")
-  if (!missing(max)) check_finite(max, "max")
-  if (!missing(min) || !missing(max)) check_uniform_bounds(min, max)
-  .Call(ffi_pcg64_uniform, handle, n, min, max)
+  if (missing(g)) abort_missing("g", sys.call())
+  ends_given <- !missing(min) || !missing(max)
+  min <- check_param(min, "min")
+  max <- check_param(max, "max")
+  if (ends_given) check_uniform_bounds(min, max)
+  .Call(ffi_pcg64_uniform_recycled, g, n, min, max)
 }
 
 #' Raw 32-bit words from a PCG64 generator

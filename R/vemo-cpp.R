@@ -32,7 +32,18 @@
 #'   words), `advance(delta)` and `jump(jumps)` (128-bit `vemo::U128`
 #'   distances), `random()`, `uniform(min, max)`, `integers(low, high)` (as
 #'   [pcg64_integers()], sharing the pending half-word), `next64()` and
-#'   `next32()`.
+#'   `next32()`; and, from `<vemo/distributions.h>` (which it includes),
+#'   `normal()`, `exponential()`, `gamma(a)` and `poisson(lambda)` (an
+#'   `int64_t`), as [pcg64_normal()], [pcg64_exponential()], [pcg64_gamma()]
+#'   and [pcg64_poisson()] with their default parameters.
+#' * `<vemo/distributions.h>`: the distributions over any engine with
+#'   `random()` and `next64()`: `vemo::dist_normal(e)`,
+#'   `vemo::dist_exponential(e)`, `vemo::dist_gamma(e, a)`,
+#'   `vemo::dist_beta(e, a, b)` and `vemo::dist_poisson(e, lambda)` (which
+#'   uses `random()` alone), each also taking its constants worked out once
+#'   (`vemo::gamma_shape(a)`, `vemo::beta_shapes(a, b)`,
+#'   `vemo::poisson_mean(lambda)`) for many draws. With the ziggurat tables of
+#'   `<vemo/ziggurat_tables.h>`.
 #' * `<vemo/sha512.h>`: `vemo::sha512_digest()`, used by byte seeds.
 #' * `VEMO_API_VERSION`: the version of this interface, a macro.
 #'

@@ -11,7 +11,8 @@ pcg64_uniform(g, n = 1L, min = 0, max = 1)
 
 \item{n}{Number of values, a whole number from 0.}
 
-\item{min, max}{Ends of the range, single finite numbers.}
+\item{min, max}{Ends of the range, numeric vectors of finite numbers (one
+element or more).}
 }
 \value{
 A double vector of length \code{n}.
@@ -19,15 +20,14 @@ A double vector of length \code{n}.
 \description{
 Each value is \code{min + (max - min) * u} for a uniform \code{u} as
 \code{\link[=pcg64_random]{pcg64_random()}} draws it, subtracting, multiplying and adding in that
-order, each step rounded on its own. \code{max} may be below \code{min}. A range
-whose width \code{max - min} overflows is refused. As with \code{\link[=runif]{runif()}}, \code{max}
-itself is returned only when the range is narrow compared with \code{min} (a few
-units in the last place wide, say), where \code{min + (max - min) * u} rounds up
-to \code{max} for \code{u} near 1.
+order, each step rounded on its own. \code{max} may be below \code{min}. The ends
+are recycled along the draws as in \code{\link[=runif]{runif()}}; the stream of \code{u} is the
+same whatever the ends.
 }
 \examples{
 g <- pcg64()
 pcg64_uniform(g, 3, min = 10, max = 20)
+pcg64_uniform(g, 4, min = c(0, 100), max = c(1, 200))
 }
 \seealso{
 Other PCG64 generator: 

@@ -38,7 +38,18 @@ class \code{vemo::pcg64} (seeded with 42 unless given a seed): \code{seed(s)},
 words), \code{advance(delta)} and \code{jump(jumps)} (128-bit \code{vemo::U128}
 distances), \code{random()}, \code{uniform(min, max)}, \code{integers(low, high)} (as
 \code{\link[=pcg64_integers]{pcg64_integers()}}, sharing the pending half-word), \code{next64()} and
-\code{next32()}.
+\code{next32()}; and, from \verb{<vemo/distributions.h>} (which it includes),
+\code{normal()}, \code{exponential()}, \code{gamma(a)} and \code{poisson(lambda)} (an
+\code{int64_t}), as \code{\link[=pcg64_normal]{pcg64_normal()}}, \code{\link[=pcg64_exponential]{pcg64_exponential()}}, \code{\link[=pcg64_gamma]{pcg64_gamma()}}
+and \code{\link[=pcg64_poisson]{pcg64_poisson()}} with their default parameters.
+\item \verb{<vemo/distributions.h>}: the distributions over any engine with
+\code{random()} and \code{next64()}: \code{vemo::dist_normal(e)},
+\code{vemo::dist_exponential(e)}, \code{vemo::dist_gamma(e, a)},
+\code{vemo::dist_beta(e, a, b)} and \code{vemo::dist_poisson(e, lambda)} (which
+uses \code{random()} alone), each also taking its constants worked out once
+(\code{vemo::gamma_shape(a)}, \code{vemo::beta_shapes(a, b)},
+\code{vemo::poisson_mean(lambda)}) for many draws. With the ziggurat tables of
+\verb{<vemo/ziggurat_tables.h>}.
 \item \verb{<vemo/sha512.h>}: \code{vemo::sha512_digest()}, used by byte seeds.
 \item \code{VEMO_API_VERSION}: the version of this interface, a macro.
 }

@@ -90,6 +90,8 @@ SEXP fill_permutation(int length, Swaps&& swaps) {
 class Recycled {
  public:
   explicit Recycled(SEXP x) : values_(REAL(x)), length_(XLENGTH(x)) {}
+  // The first `length` elements of a vector, read from `values`.
+  Recycled(const double* values, R_xlen_t length) : values_(values), length_(length) {}
   bool scalar() const { return length_ == 1; }
   double operator[](R_xlen_t i) const { return length_ == 1 ? values_[0] : values_[i % length_]; }
 

@@ -57,6 +57,14 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_seed_material, 1),
     CALLDEF(ffi_pcg64_set_seed_material, 2),
     CALLDEF(ffi_decimal_words, 1),
+    CALLDEF(ffi_pcg64_uniform_recycled, 4),
+    CALLDEF(ffi_pcg64_normal, 4),
+    CALLDEF(ffi_pcg64_lognormal, 4),
+    CALLDEF(ffi_pcg64_exponential, 4),
+    CALLDEF(ffi_pcg64_gamma, 5),
+    CALLDEF(ffi_pcg64_beta, 4),
+    CALLDEF(ffi_pcg64_chisq, 3),
+    CALLDEF(ffi_pcg64_poisson, 3),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

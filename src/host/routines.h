@@ -53,6 +53,14 @@ SEXP ffi_generator_status(SEXP g);
 SEXP ffi_pcg64_seed_material(SEXP g);
 SEXP ffi_pcg64_set_seed_material(SEXP g, SEXP material);
 SEXP ffi_decimal_words(SEXP x);
+SEXP ffi_pcg64_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max);
+SEXP ffi_pcg64_normal(SEXP g, SEXP n, SEXP mean, SEXP sd);
+SEXP ffi_pcg64_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog);
+SEXP ffi_pcg64_exponential(SEXP g, SEXP n, SEXP rate, SEXP scale);
+SEXP ffi_pcg64_gamma(SEXP g, SEXP n, SEXP shape, SEXP rate, SEXP scale);
+SEXP ffi_pcg64_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2);
+SEXP ffi_pcg64_chisq(SEXP g, SEXP n, SEXP df);
+SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda);
 }
 
 #endif

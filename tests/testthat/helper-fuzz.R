@@ -212,6 +212,32 @@ routine_table <- list(
   )),
   ffi_decimal_words = list(kind = "none", returns = returns_decimal_words, valid = list(
     list("0"), list("4294967296"), list(strrep("9", 400))
+  )),
+  ffi_pcg64_uniform_recycled = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, c(1, 2), 3), list(70, c(-1.5, 0), c(2.5, 1, 7))
+  )),
+  ffi_pcg64_normal = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 2, 3), list(70, c(0, 10), c(1, 0, 2))
+  )),
+  ffi_pcg64_lognormal = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(70, c(0, 1), 0.5)
+  )),
+  ffi_pcg64_exponential = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, NULL, NULL), list(3L, 2, NULL), list(70, NULL, c(0.5, 3))
+  )),
+  ffi_pcg64_gamma = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0.5, NULL, NULL), list(70, c(0, 2, 5), 2, NULL), list(3L, 1e-300, NULL, 3),
+    list(4L, 1e300, NULL, NULL)
+  )),
+  ffi_pcg64_beta = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 2, 3), list(70, c(0.5, 1e-200), c(0.5, 1e-200, 4)), list(3L, 1e-5, 1e-5)
+  )),
+  ffi_pcg64_chisq = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 4), list(70, c(0.5, 5e-324))
+  )),
+  # Integers while the counts fit them, doubles beyond.
+  ffi_pcg64_poisson = list(kind = "pcg64", returns = returns_positions(1L), valid = list(
+    list(5L, 4), list(70, c(0, 1000, 1e10)), list(3L, 1e13)
   ))
 )
 

@@ -102,8 +102,8 @@ test_that("bad arguments are refused with a message naming them, before drawing"
   g <- pcg64()
   cases <- list(
     list(function() pcg64_uniform(g, -1), "`n` must be a single whole number from 0"),
-    list(function() pcg64_uniform(g, 2, min = NaN), "`min` must be a single finite number, not NaN."),
-    list(function() pcg64_uniform(g, 2, max = -Inf), "`max` must be a single finite number, not -Inf."),
+    list(function() pcg64_uniform(g, 2, min = NaN), "`min` must be a finite number, not NaN."),
+    list(function() pcg64_uniform(g, 2, max = -Inf), "`max` must be a finite number, not -Inf."),
     list(function() pcg64_uint32(g, NA), "`n` must be a single whole number from 0"),
     list(function() pcg64_uint32(g, 1.5), "`n` must be a single whole number from 0"),
     list(function() pcg64_permutation(g, -1), "`n` must be a single whole number from 0"),

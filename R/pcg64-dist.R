@@ -1,0 +1,208 @@
+# PCG64 distributions: normal, log-normal, exponential, gamma, beta,
+# chi-squared and Poisson. Each wrapper checks its parameters here (the
+# generator and the count are checked by the routine, which names this call),
+# then makes one .Call. Parameters are recycled along the draws as base R's
+# r* functions recycle them.
+
+# A parameter recycled along the draws: a plain numeric vector of one element
+# or more, each finite and within the domain (from `min`, or above it when
+# `above`, up to `max`). Returned as doubles.
+check_param <- function(x, arg, min = -Inf, above = FALSE, max = Inf, call = sys.call(-1L)) {
+  # The usual case settled in one test, as this runs on every draw.
+  if (!missing(x) && is.double(x) && length(x) == 1L && !is.object(x) && is.finite(x) &&
+        (if (above) x > min else x >= min) && x <= max) {
+    return(x)
+  }
+  if (missing(x)) abort_missing(arg, call)
+  domain <- param_domain(min, above, max)
+  if (!is_plain_numeric(x) || length(x) == 0L) {
+    abort_arg(arg, sprintf("a numeric vector of %s", domain), x, call)
+  }
+  ok <- is.finite(x) & (if (above) x > min else x >= min) & x <= max
+  if (!all(ok)) {
+    if (length(x) == 1L) abort_arg(arg, sub("numbers", "number", sprintf("a %s", domain)), x, call)
+    first <- which(!ok)[[1L]]
+    abort_argument(sprintf("`%s` must hold %s; element %s is %s.", arg, domain,
+                           format(first, scientific = FALSE), describe(x[[first]])), call)
+  }
+  as.double(x)
+}
+
+param_domain <- function(min, above, max) {
+  if (min == -Inf) return("finite numbers")
+  from <- sprintf("%s %s", if (above) "above" else "from", format(min))
+  if (max == Inf) return(sprintf("finite numbers %s", from))
+  sprintf("numbers %s to %s", from, format(max))
+}
+
+# The exponential's and gamma's spread: a rate, a scale or neither, as a list
+# with NULL for what was not given.
+check_spread <- function(rate, scale, call = sys.call(-1L)) {
+  if (!missing(rate) && !missing(scale)) {
+    abort_argument("Give `rate` or `scale`, not both.", call)
+  }
+  list(rate = if (!missing(rate)) check_param(rate, "rate", 0, above = TRUE, call = call),
+       scale = if (!missing(scale)) check_param(scale, "scale", 0, above = TRUE, call = call))
+}
+
+#' Normal and log-normal deviates from a PCG64 generator
+#'
+#' `pcg64_normal()` draws `mean + sd * Z` for standard normal deviates `Z`
+#' made by a 256-layer ziggurat (Marsaglia and Tsang, 2000): one 64-bit
+#' output gives the layer (bits 0-7), the sign (bit 8) and the position
+#' within the layer (bits 9-60), accepted at once about 99% of the time; the
+#' edges of the layers and the tail beyond 3.654 draw further uniforms.
+#' `pcg64_lognormal()` draws `exp(meanlog + sdlog * Z)`. Each operation is
+#' rounded on its own, in that order, so the values are the same bit for bit
+#' on every platform, and the same as the C++ engine's `normal()` (see
+#' [vemo_cpp]).
+#'
+#' The parameters are recycled along the draws as in [rnorm()]; each is a
+#' numeric vector of one element or more.
+#'
+#' @inheritParams pcg64_seed
+#' @param n Number of values, a whole number from 0.
+#' @param mean,meanlog Means (of the log for `meanlog`), finite numbers.
+#' @param sd,sdlog Standard deviations (of the log for `sdlog`), finite
+#'   numbers from 0.
+#' @return A double vector of length `n`.
+#' @family PCG64 distributions
+#' @export
+#' @examples
+#' g <- pcg64(1)
+#' pcg64_normal(g, 3)
+#' pcg64_normal(g, 4, mean = c(0, 100), sd = 2)
+#' pcg64_lognormal(g, 2, meanlog = 1, sdlog = 0.5)
+pcg64_normal <- function(g, n = 1L, mean = 0, sd = 1) {
+  if (missing(g)) abort_missing("g", sys.call())
+  .Call(ffi_pcg64_normal, g, n, check_param(mean, "mean"), check_param(sd, "sd", 0))
+}
+
+#' @rdname pcg64_normal
+#' @export
+pcg64_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
+  if (missing(g)) abort_missing("g", sys.call())
+  .Call(ffi_pcg64_lognormal, g, n, check_param(meanlog, "meanlog"), check_param(sdlog, "sdlog", 0))
+}
+
+#' Exponential and gamma deviates from a PCG64 generator
+#'
+#' `pcg64_exponential()` draws standard exponential deviates `E` by a
+#' 256-layer ziggurat: one 64-bit output gives the layer (bits 3-10) and the
+#' position (bits 11-63), accepted at once about 99% of the time; the tail
+#' beyond 7.697 is `7.697... - log1p(-u)`. `pcg64_gamma()` draws standard
+#' gamma deviates `G` of the given shape: an exponential for shape 1, 0 for
+#' shape 0 (drawing nothing), a rejection method comparing with an
+#' exponential below 1, and Marsaglia and Tsang's method (2000) over ziggurat
+#' normals above 1. The value is `E * scale` or `E / rate` (`G * scale` or
+#' `G / rate`) as given, else `E` (`G`); at most one of `rate` and `scale`
+#' may be given. Each operation is rounded on its own, so the values are the
+#' same bit for bit on every platform, and the same as the C++ engine's
+#' `exponential()` and `gamma(a)` (see [vemo_cpp]).
+#'
+#' The parameters are recycled along the draws as in [rgamma()].
+#'
+#' @inheritParams pcg64_normal
+#' @param rate,scale Rate or scale, finite numbers above 0; give at most
+#'   one, or neither for a rate and scale of 1.
+#' @param shape Shape, finite numbers from 0.
+#' @return A double vector of length `n`.
+#' @family PCG64 distributions
+#' @export
+#' @examples
+#' g <- pcg64(1)
+#' pcg64_exponential(g, 3)
+#' pcg64_exponential(g, 2, rate = 10)
+#' pcg64_gamma(g, 3, shape = 0.5)
+#' pcg64_gamma(g, 2, shape = c(2, 20), scale = 3)
+pcg64_exponential <- function(g, n = 1L, rate, scale) {
+  if (missing(g)) abort_missing("g", sys.call())
+  if (missing(rate) && missing(scale)) return(.Call(ffi_pcg64_exponential, g, n, NULL, NULL))
+  spread <- check_spread(rate, scale)
+  .Call(ffi_pcg64_exponential, g, n, spread$rate, spread$scale)
+}
+
+#' @rdname pcg64_exponential
+#' @export
+pcg64_gamma <- function(g, n = 1L, shape, rate, scale) {
+  if (missing(g)) abort_missing("g", sys.call())
+  shape <- check_param(shape, "shape", 0)
+  spread <- check_spread(rate, scale)
+  .Call(ffi_pcg64_gamma, g, n, shape, spread$rate, spread$scale)
+}
+
+#' Beta deviates from a PCG64 generator
+#'
+#' `pcg64_beta()` draws beta deviates with shapes `a = shape1` and
+#' `b = shape2`: Johnk's method (1964) when neither exceeds 1, with the ratio
+#' worked out in logs when both powers underflow; `Ga / (Ga + Gb)` for two
+#' gamma deviates (as [pcg64_gamma()] draws them, `a` first) otherwise; and
+#' for two shapes below 3e-103 a single uniform giving 1 with probability
+#' `a / (a + b)` and 0 otherwise (any other value would have a probability
+#' below 1e-100). The values are the same bit for bit on every platform.
+#'
+#' The parameters are recycled along the draws as in [rbeta()].
+#'
+#' @inheritParams pcg64_normal
+#' @param shape1,shape2 Shapes, finite numbers above 0.
+#' @return A double vector of length `n`.
+#' @family PCG64 distributions
+#' @export
+#' @examples
+#' g <- pcg64(1)
+#' pcg64_beta(g, 3, shape1 = 2, shape2 = 3)
+pcg64_beta <- function(g, n = 1L, shape1, shape2) {
+  if (missing(g)) abort_missing("g", sys.call())
+  .Call(ffi_pcg64_beta, g, n, check_param(shape1, "shape1", 0, above = TRUE),
+        check_param(shape2, "shape2", 0, above = TRUE))
+}
+
+#' Chi-squared deviates from a PCG64 generator
+#'
+#' `pcg64_chisq()` draws `2 * G(df / 2)` for standard gamma deviates `G` as
+#' [pcg64_gamma()] draws them. The values are the same bit for bit on every
+#' platform.
+#'
+#' The degrees of freedom are recycled along the draws as in [rchisq()].
+#'
+#' @inheritParams pcg64_normal
+#' @param df Degrees of freedom, finite numbers above 0.
+#' @return A double vector of length `n`.
+#' @family PCG64 distributions
+#' @export
+#' @examples
+#' g <- pcg64(1)
+#' pcg64_chisq(g, 3, df = 4)
+pcg64_chisq <- function(g, n = 1L, df) {
+  if (missing(g)) abort_missing("g", sys.call())
+  .Call(ffi_pcg64_chisq, g, n, check_param(df, "df", 0, above = TRUE))
+}
+
+#' Poisson deviates from a PCG64 generator
+#'
+#' `pcg64_poisson()` draws Poisson counts with mean `lambda`: 0 without a
+#' draw for a mean of 0; below 10, the number of uniforms whose running
+#' product stays above `exp(-lambda)`; from 10 on, Hormann's transformed
+#' rejection with squeeze (PTRS, 1993), with Stirling's series for the
+#' log-gamma function. The values are the same bit for bit on every platform,
+#' and the same as the C++ engine's `poisson(lambda)` (see [vemo_cpp]).
+#'
+#' Means above 1e13 are refused: PTRS draws from a distribution whose
+#' variance and skew drift away from the Poisson's beyond about 3e13.
+#'
+#' The means are recycled along the draws as in [rpois()].
+#'
+#' @inheritParams pcg64_normal
+#' @param lambda Means, numbers from 0 to 1e13.
+#' @return An integer vector of length `n`, or a double vector when a value
+#'   exceeds R's integer range (as [rpois()] returns).
+#' @family PCG64 distributions
+#' @export
+#' @examples
+#' g <- pcg64(1)
+#' pcg64_poisson(g, 5, lambda = 4)
+#' pcg64_poisson(g, 2, lambda = c(1, 1e10))
+pcg64_poisson <- function(g, n = 1L, lambda) {
+  if (missing(g)) abort_missing("g", sys.call())
+  .Call(ffi_pcg64_poisson, g, n, check_param(lambda, "lambda", 0, max = 1e13))
+}
