@@ -30,12 +30,14 @@ check_param <- function(x, arg, domain, call = sys.call(-1L)) {
   if (is.double(x) && !is.object(x) && length(x) == 1L && is.finite(x) && isTRUE(domain$ok(x))) {
     return(x)
   }
+  if (length(x) == 1L && !(is_plain_numeric(x) && is.finite(x) && isTRUE(domain$ok(x)))) {
+    abort_arg(arg, domain$one, x, call)
+  }
   if (!is_plain_numeric(x) || length(x) == 0L) {
     abort_arg(arg, sprintf("a numeric vector of %s", domain$many), x, call)
   }
   bad <- which(!(is.finite(x) & domain$ok(x)))
   if (length(bad) == 0L) return(as.double(x))
-  if (length(x) == 1L) abort_arg(arg, domain$one, x, call)
   first <- bad[[1L]]
   abort_argument(sprintf("`%s` must hold %s; element %s is %s.", arg, domain$many,
                          format(first, scientific = FALSE), describe(x[[first]])), call)

@@ -40,6 +40,11 @@ returns_positions <- function(count_arg) {
       identical(length(value), coerced_count(args[[count_arg]]))
   }
 }
+returns_raw <- function(count_arg) {
+  function(value, args) {
+    is.raw(value) && is.null(attributes(value)) && identical(length(value), coerced_count(args[[count_arg]]))
+  }
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -79,8 +84,10 @@ returns_pcg64_state <- function(value, args) {
 mt_words <- function() (seq_len(624) * 2654435761) %% 2^32
 
 # kind: the handle the routine takes ("mt", "pcg64"), or "none" for a
-# constructor. valid: argument lists after the handle that must succeed; they
-# take the paths that allocate (coercions, scratch memory, long keys).
+# constructor. objects: TRUE when the routine also takes a generator object
+# in the handle's place. valid: argument lists after the handle that must
+# succeed; they take the paths that allocate (coercions, scratch memory, long
+# keys).
 routine_table <- list(
   ffi_mt_new = list(kind = "none", returns = returns_handle, valid = list(list())),
   ffi_mt_seed_words = list(kind = "mt", returns = returns_null, valid = list(
@@ -89,7 +96,7 @@ routine_table <- list(
   ffi_mt_seed_bytes = list(kind = "mt", returns = returns_null, valid = list(
     list(charToRaw("abc")), list(raw()), list(raw(5)), list(as.raw(0:255))
   )),
-  ffi_mt_random = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+  ffi_mt_random = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
     list(5L), list(0L), list(700)
   )),
   ffi_mt_uint32 = list(kind = "mt", returns = returns_scalar, valid = list(list())),
@@ -187,6 +194,53 @@ routine_table <- list(
   # Takes no handle: it makes new ones.
   ffi_pcg64_spawn = list(kind = "none", returns = returns_spawned(4L), valid = list(
     list(c(1, 2), c(7, 9), 5, 3L, list(handle = NULL, anchor = NULL, slot = 0L))
+  )),
+  # The variates take recycled parameter vectors of doubles.
+  ffi_mt_normal = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, c(1, 2), 3), list(700, c(0, 10, -5), c(1, 0))
+  )),
+  ffi_mt_lognormal = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 1, 0), list(50, c(0, 2), c(0.5, 1, 2))
+  )),
+  ffi_mt_gamma = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 2.5, 1), list(0L, 1, 2), list(50, c(0.5, 1, 5), c(1, 3))
+  )),
+  ffi_mt_beta = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 2, 3), list(0L, 1, 1), list(50, c(0.001, 2), c(0.5, 4, 1))
+  )),
+  ffi_mt_vonmises = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 1, 4), list(0L, 0, 0), list(50, c(-2, 6), c(0, 0.5, 50))
+  )),
+  ffi_mt_triangular = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1, NULL), list(0L, 0, 10, 2), list(50, c(0, -1), c(1, -2, 5), c(0.5, -1, 1)),
+    list(3L, 2, 2, 2)
+  )),
+  ffi_mt_pareto = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 2), list(0L, 1), list(50, c(0.5, 3))
+  )),
+  ffi_mt_weibull = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 1.5, 2), list(0L, 1, 1), list(50, c(0.5, 3), c(1, 2, 0.1))
+  )),
+  # Integer, or double when a size exceeds R's integers.
+  ffi_mt_binomial = list(kind = "mt", objects = TRUE, returns = returns_positions(1L), valid = list(
+    list(5L, 100, 0.3), list(0L, 10, 0.5), list(50, c(0, 1, 20, 1e6), c(0.2, 0.9, 0, 1)),
+    list(4L, 2^40, 0.25)
+  )),
+  ffi_mt_randrange = list(kind = "mt", objects = TRUE, returns = returns_positions(4L), valid = list(
+    list(10, NULL, 1, 5L), list(0, 100, 7, 0L), list(c(10, -5), c(0, 5), c(-2, 1), 50),
+    list(-2^53, 2^53, 1, 3L)
+  )),
+  ffi_mt_randbytes = list(kind = "mt", objects = TRUE, returns = returns_raw(1L), valid = list(
+    list(7L), list(0L), list(1000)
+  )),
+  ffi_mt_uniform_recycled = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, -1, 1), list(700, c(0.3, 5), c(1.7, 10, -1))
+  )),
+  ffi_mt_exponential_recycled = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(5L, 1), list(0L, 2), list(700, c(0.5, 3, 1))
+  )),
+  ffi_mt_randn_recycled = list(kind = "mt", objects = TRUE, returns = returns_doubles(1L), valid = list(
+    list(7L, 0.3, 1.7), list(0L, 0, 1), list(50, c(0, 100), c(1, 0, 3))
   ))
 )
 

@@ -246,20 +246,11 @@ ref_binomial <- function(u, n, p) {
 
 # -- integers and bytes ------------------------------------------------------------
 
-bit_length <- function(m) {
-  k <- 0
-  while (m >= 1) {
-    m <- floor(m / 2)
-    k <- k + 1
-  }
-  k
-}
-
 # A draw below m >= 1 by bit-length rejection, as its two parts: a candidate
 # is hi * 2^32 + lo, where lo is a whole output when m needs more than 32 bits
 # (hi the top bits of the next) and hi is 0 otherwise. Compared by parts, so
 # nothing is rounded even above 2^53.
-ref_below <- function(word, m) {
+ref_below_parts <- function(word, m) {  # bit_length() is helper-sample.R's
   k <- bit_length(m)
   m_hi <- floor(m / 2^32)
   m_lo <- m - m_hi * 2^32
@@ -280,7 +271,7 @@ ref_below <- function(word, m) {
 # takes two outputs (the first sum is then a multiple of 2^32 below 2^54).
 ref_randrange <- function(word, start, stop = NULL, step = 1, count = NULL) {
   if (is.null(stop)) {
-    k <- ref_below(word, start)
+    k <- ref_below_parts(word, start)
     return(k[["hi"]] * 2^32 + k[["lo"]])
   }
   if (is.null(count)) {
@@ -288,7 +279,7 @@ ref_randrange <- function(word, start, stop = NULL, step = 1, count = NULL) {
     count <- if (step == 1) width else if (step > 0) floor((width + step - 1) / step) else floor((width + step + 1) / step)
     stopifnot(abs(width) + abs(step) + 1 <= 2^53)  # so the count above is exact
   }
-  k <- ref_below(word, count)
+  k <- ref_below_parts(word, count)
   (start + step * k[["hi"]] * 2^32) + step * k[["lo"]]
 }
 

@@ -182,7 +182,7 @@ test_that("a range of one value still draws, as sampling does", {
   ref <- mt19937(8)
   expect_identical(mt_randrange(g, 1, size = 5), rep(0L, 5))
   expect_identical(mt_randrange(g, 3, 4, 5, size = 5), rep(3L, 5))
-  for (i in 1:10) ref_below(words_of(ref), 1)
+  for (i in 1:10) ref_below_parts(words_of(ref), 1)
   expect_same_stream(g, ref, "bound 1")
   # The same draws as mt_sample() makes from one element.
   expect_identical(mt_randrange(mt19937(8), 1, size = 1), mt_sample_int(mt19937(8), 1, 1) - 1L)
