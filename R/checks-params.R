@@ -48,6 +48,7 @@ check_param <- function(x, arg, domain, call = sys.call(-1L)) {
 # combinations repeat with the least common multiple of the lengths.
 param_draws <- function(n, ...) {
   lengths <- c(...)
+  lengths <- lengths[lengths > 0]  # a NULL parameter takes no part
   limit <- max(n, lengths)
   period <- 1
   for (len in lengths) {
@@ -65,10 +66,6 @@ gcd <- function(a, b) {
   }
   a
 }
-
-# The first draw (1-based) for which `bad`, a vector along the draws, is TRUE;
-# `which()` gives it, named in messages as "draw k".
-first_bad_draw <- function(bad) which(bad)[[1L]]
 
 # A count of draws for the recycling checks: n as given when it is one,
 # otherwise 0 (the routine then reports the count itself).
