@@ -10,6 +10,16 @@
 #' and returns `mean + z * sd`. `mt_lognormal()` returns `exp()` of such a
 #' deviate drawn with `meanlog` and `sdlog`.
 #'
+#' The stream: the rule applied, in order, to the uniforms that [mt_random()]
+#' would draw from `g`, so a seed fixes every value bit for bit.
+#'
+#' Each function draws `n` values one after another, each exactly as a single
+#' draw would be. The parameters are recycled along the draws as base R's
+#' [rnorm()] recycles them: draw `i` takes element `((i - 1) %% length) + 1`
+#' of each. Every step is rounded on its own, and `log()`, `exp()`, `pow()`
+#' and the like are the C library's, so a seed gives the same values on every
+#' build that uses the same math library.
+#'
 #' @section Three normal functions:
 #' vemo draws normal deviates from MT19937 in three ways, and each gives its
 #' own stream:
@@ -19,12 +29,6 @@
 #'   cache with `mt_gauss()`;
 #' * `mt_normal()`: the ratio of uniforms, one deviate at a time with no
 #'   cache; it neither reads nor changes the one the other two share.
-#'
-#' Each function draws `n` values one after another, each exactly as a single
-#' draw would be. The parameters are recycled along the draws as base R's
-#' [rnorm()] recycles them: draw `i` takes element `((i - 1) %% length) + 1`
-#' of each. Every step is rounded on its own, so a seed gives the same values
-#' on every build with a correctly rounded math library.
 #'
 #' @inheritParams mt_random
 #' @param n Number of values, a whole number from 0.
@@ -74,6 +78,9 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' is 0 the value is 0 and nothing more is drawn, otherwise it is
 #' `y / (y + z)` for `z` from `mt_gamma()` with `shape2`.
 #'
+#' The stream: the rule applied, in order, to the uniforms that [mt_random()]
+#' would draw from `g`, so a seed fixes every value bit for bit.
+#'
 #' Parameters are recycled along the `n` draws as in [mt_normal()]; each value
 #' is exactly what a single draw would give.
 #'
@@ -114,6 +121,9 @@ mt_beta <- function(g, n = 1L, shape1, shape2) {
 #' last rounding can give exactly `2 * pi`). A `kappa` of at most `1e-6` gives
 #' `2 * pi * u`, a uniform angle.
 #'
+#' The stream: the rule applied, in order, to the uniforms that [mt_random()]
+#' would draw from `g`, so a seed fixes every value bit for bit.
+#'
 #' Parameters are recycled along the `n` draws as in [mt_normal()].
 #'
 #' @inheritParams mt_normal
@@ -140,6 +150,9 @@ mt_vonmises <- function(g, n = 1L, mu, kappa) {
 #' `min + (max - min) * sqrt(u * c)`, or the same from the other end when
 #' `u > c`. When `max` equals `min` (and a mode is given) the value is `min`,
 #' though `u` is still drawn. `max` may be below `min`, as in [mt_uniform()].
+#'
+#' The stream: the rule applied, in order, to the uniforms that [mt_random()]
+#' would draw from `g`, so a seed fixes every value bit for bit.
 #'
 #' Parameters are recycled along the `n` draws as in [mt_normal()].
 #'
@@ -194,6 +207,9 @@ check_triangular <- function(n, min, max, mode, call) {
 #' `scale * pow(-log(1 - u), 1 / shape)`. Both use one uniform per value and
 #' the C library's `pow()`.
 #'
+#' The stream: the rule applied, in order, to the uniforms that [mt_random()]
+#' would draw from `g`, so a seed fixes every value bit for bit.
+#'
 #' Parameters are recycled along the `n` draws as in [mt_normal()].
 #'
 #' @inheritParams mt_normal
@@ -233,6 +249,9 @@ mt_weibull <- function(g, n = 1L, shape, scale = 1) {
 #' Lanczos' approximation of the log-gamma function, evaluated as vemo
 #' defines it (not R's `lgamma()`, which differs in the last bits).
 #'
+#' The stream: the rule applied, in order, to the uniforms that [mt_random()]
+#' would draw from `g`, so a seed fixes every value bit for bit.
+#'
 #' Parameters are recycled along the `n` draws as in [mt_normal()].
 #'
 #' @inheritParams mt_normal
@@ -266,6 +285,9 @@ mt_binomial <- function(g, n = 1L, size, prob) {
 #' values is `floor((stop - start + step - 1) / step)` for a positive step and
 #' `floor((stop - start + step + 1) / step)` for a negative one; all of it is
 #' computed exactly in 64-bit integers.
+#'
+#' The stream: the rule applied, in order, to the 32-bit outputs that
+#' [mt_uint32()] would give from `g`, so a seed fixes every value.
 #'
 #' `start`, `stop` and `step` are recycled along the draws as in
 #' [mt_normal()]. As in [sample.int()], `size` is the number of draws.
@@ -333,6 +355,8 @@ check_randrange <- function(size, start, stop, step, call) {
 #' byte first. When `n` is not a multiple of 4, the last output is shifted
 #' right to keep its top `8 * (n %% 4)` bits, whose bytes end the vector. A
 #' count of 0 draws nothing.
+#'
+#' The stream: those outputs, so a seed fixes every byte.
 #'
 #' @inheritParams mt_random
 #' @param n Number of bytes, a whole number from 0.

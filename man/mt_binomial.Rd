@@ -32,6 +32,9 @@ Lanczos' approximation of the log-gamma function, evaluated as vemo
 defines it (not R's \code{lgamma()}, which differs in the last bits).
 }
 \details{
+The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_random]{mt_random()}}
+would draw from \code{g}, so a seed fixes every value bit for bit.
+
 Parameters are recycled along the \code{n} draws as in \code{\link[=mt_normal]{mt_normal()}}.
 }
 \examples{

@@ -43,6 +43,9 @@ and the stream is defined on the scale.
 is 0 the value is 0 and nothing more is drawn, otherwise it is
 \code{y / (y + z)} for \code{z} from \code{mt_gamma()} with \code{shape2}.
 
+The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_random]{mt_random()}}
+would draw from \code{g}, so a seed fixes every value bit for bit.
+
 Parameters are recycled along the \code{n} draws as in \code{\link[=mt_normal]{mt_normal()}}; each value
 is exactly what a single draw would give.
 }

@@ -29,6 +29,17 @@ uniforms: with \code{K = 4 * exp(-0.5) / sqrt(2)}, it draws \code{u1} and
 and returns \code{mean + z * sd}. \code{mt_lognormal()} returns \code{exp()} of such a
 deviate drawn with \code{meanlog} and \code{sdlog}.
 }
+\details{
+The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_random]{mt_random()}}
+would draw from \code{g}, so a seed fixes every value bit for bit.
+
+Each function draws \code{n} values one after another, each exactly as a single
+draw would be. The parameters are recycled along the draws as base R's
+\code{\link[=rnorm]{rnorm()}} recycles them: draw \code{i} takes element \code{((i - 1) \%\% length) + 1}
+of each. Every step is rounded on its own, and \code{log()}, \code{exp()}, \code{pow()}
+and the like are the C library's, so a seed gives the same values on every
+build that uses the same math library.
+}
 \section{Three normal functions}{
 
 vemo draws normal deviates from MT19937 in three ways, and each gives its
@@ -41,12 +52,6 @@ cache with \code{mt_gauss()};
 \item \code{mt_normal()}: the ratio of uniforms, one deviate at a time with no
 cache; it neither reads nor changes the one the other two share.
 }
-
-Each function draws \code{n} values one after another, each exactly as a single
-draw would be. The parameters are recycled along the draws as base R's
-\code{\link[=rnorm]{rnorm()}} recycles them: draw \code{i} takes element \code{((i - 1) \%\% length) + 1}
-of each. Every step is rounded on its own, so a seed gives the same values
-on every build with a correctly rounded math library.
 }
 
 \examples{

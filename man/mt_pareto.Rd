@@ -27,6 +27,9 @@ least 1.
 the C library's \code{pow()}.
 }
 \details{
+The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_random]{mt_random()}}
+would draw from \code{g}, so a seed fixes every value bit for bit.
+
 Parameters are recycled along the \code{n} draws as in \code{\link[=mt_normal]{mt_normal()}}.
 }
 \examples{

@@ -21,6 +21,9 @@ byte first. When \code{n} is not a multiple of 4, the last output is shifted
 right to keep its top \code{8 * (n \%\% 4)} bits, whose bytes end the vector. A
 count of 0 draws nothing.
 }
+\details{
+The stream: those outputs, so a seed fixes every byte.
+}
 \examples{
 g <- mt19937(1)
 mt_randbytes(g, 8)

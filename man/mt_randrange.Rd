@@ -38,6 +38,9 @@ values is \code{floor((stop - start + step - 1) / step)} for a positive step and
 computed exactly in 64-bit integers.
 }
 \details{
+The stream: the rule applied, in order, to the 32-bit outputs that
+\code{\link[=mt_uint32]{mt_uint32()}} would give from \code{g}, so a seed fixes every value.
+
 \code{start}, \code{stop} and \code{step} are recycled along the draws as in
 \code{\link[=mt_normal]{mt_normal()}}. As in \code{\link[=sample.int]{sample.int()}}, \code{size} is the number of draws.
 }

@@ -27,6 +27,9 @@ one uniform \code{u} each, and with \code{c} the mode's relative position, the v
 though \code{u} is still drawn. \code{max} may be below \code{min}, as in \code{\link[=mt_uniform]{mt_uniform()}}.
 }
 \details{
+The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_random]{mt_random()}}
+would draw from \code{g}, so a seed fixes every value bit for bit.
+
 Parameters are recycled along the \code{n} draws as in \code{\link[=mt_normal]{mt_normal()}}.
 }
 \examples{

@@ -27,6 +27,9 @@ last rounding can give exactly \code{2 * pi}). A \code{kappa} of at most \code{1
 \code{2 * pi * u}, a uniform angle.
 }
 \details{
+The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_random]{mt_random()}}
+would draw from \code{g}, so a seed fixes every value bit for bit.
+
 Parameters are recycled along the \code{n} draws as in \code{\link[=mt_normal]{mt_normal()}}.
 }
 \examples{
