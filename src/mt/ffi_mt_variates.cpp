@@ -5,18 +5,18 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 #include "host/args.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/routines.h"
+#include "mt/mt_block_engine.h"
 #include "mt/mt_continuous.h"
 #include "mt/mt_core.h"
 #include "mt/mt_normal.h"
 
 namespace {
-
-using vemo::mt19937_ref;
 
 // A parameter vector as the draws read it: doubles, at least one. Draw i
 // reads element i mod length, so elements from `count` on are never read,
@@ -58,6 +58,26 @@ const char* const FINITE = "finite numbers";
 const char* const FINITE_FROM_0 = "finite numbers from 0";
 const char* const FINITE_ABOVE_0 = "finite numbers above 0";
 
+// A vector of `count` draws, draw i being draw(engine, p[i]...), through
+// fill_vector. Single parameters are read once, into values the loop keeps.
+template <class Value, class Draw, class... Params>
+SEXP fill_draws(MtState* state, int count, Draw draw, const Params&... params) {
+  MtBlockEngine e(state);
+  if (all_scalar(params...)) {
+    const auto values = std::make_tuple(params[0]...);
+    return fill_vector<Value>(count, [&e, draw, values](Value* out, int start, int end) {
+      for (int i = start; i < end; ++i) {
+        out[i] = static_cast<Value>(std::apply([&e, &draw](auto... v) { return draw(e, v...); }, values));
+      }
+      e.commit();
+    });
+  }
+  return fill_vector<Value>(count, [&](Value* out, int start, int end) {
+    for (int i = start; i < end; ++i) out[i] = static_cast<Value>(draw(e, params[i]...));
+    e.commit();
+  });
+}
+
 // Whether the draws read only elements that fit R's integers.
 bool all_int(const Recycled& x, int count) {
   for (int i = 0; i < count; ++i) {
@@ -73,9 +93,8 @@ SEXP ffi_mt_normal(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
   const int count = generator_count(n, "n");
   const Recycled mean = param(mean_, count, "mean", FINITE, is_finite);
   const Recycled sd = param(sd_, count, "sd", FINITE_FROM_0, is_finite_from_0);
-  mt19937_ref e(state);
-  SEXP out = fill_each<double>(
-      count, [&e](double m, double s) { return vemo::variate_normal_ratio(e, m, s); }, mean, sd);
+  SEXP out = fill_draws<double>(
+      state, count, [](MtBlockEngine& e, double m, double s) { return vemo::variate_normal_ratio(e, m, s); }, mean, sd);
   UNPROTECT(2);
   return out;
 }
@@ -85,9 +104,8 @@ SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog_, SEXP sdlog_) {
   const int count = generator_count(n, "n");
   const Recycled meanlog = param(meanlog_, count, "meanlog", FINITE, is_finite);
   const Recycled sdlog = param(sdlog_, count, "sdlog", FINITE_FROM_0, is_finite_from_0);
-  mt19937_ref e(state);
-  SEXP out = fill_each<double>(
-      count, [&e](double m, double s) { return vemo::variate_lognormal(e, m, s); }, meanlog, sdlog);
+  SEXP out = fill_draws<double>(
+      state, count, [](MtBlockEngine& e, double m, double s) { return vemo::variate_lognormal(e, m, s); }, meanlog, sdlog);
   UNPROTECT(2);
   return out;
 }
@@ -97,9 +115,8 @@ SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
   const int count = generator_count(n, "n");
   const Recycled shape = param(shape_, count, "shape", FINITE_ABOVE_0, is_finite_above_0);
   const Recycled scale = param(scale_, count, "scale", FINITE_ABOVE_0, is_finite_above_0);
-  mt19937_ref e(state);
-  SEXP out = fill_each<double>(
-      count, [&e](double a, double b) { return vemo::variate_gamma(e, a, b); }, shape, scale);
+  SEXP out = fill_draws<double>(
+      state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_gamma(e, a, b); }, shape, scale);
   UNPROTECT(2);
   return out;
 }
@@ -109,9 +126,8 @@ SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
   const int count = generator_count(n, "n");
   const Recycled shape1 = param(shape1_, count, "shape1", FINITE_ABOVE_0, is_finite_above_0);
   const Recycled shape2 = param(shape2_, count, "shape2", FINITE_ABOVE_0, is_finite_above_0);
-  mt19937_ref e(state);
-  SEXP out = fill_each<double>(
-      count, [&e](double a, double b) { return vemo::variate_beta(e, a, b); }, shape1, shape2);
+  SEXP out = fill_draws<double>(
+      state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_beta(e, a, b); }, shape1, shape2);
   UNPROTECT(2);
   return out;
 }
@@ -121,9 +137,8 @@ SEXP ffi_mt_vonmises(SEXP g, SEXP n, SEXP mu_, SEXP kappa_) {
   const int count = generator_count(n, "n");
   const Recycled mu = param(mu_, count, "mu", FINITE, is_finite);
   const Recycled kappa = param(kappa_, count, "kappa", FINITE_FROM_0, is_finite_from_0);
-  mt19937_ref e(state);
-  SEXP out = fill_each<double>(
-      count, [&e](double m, double k) { return vemo::variate_vonmises(e, m, k); }, mu, kappa);
+  SEXP out = fill_draws<double>(
+      state, count, [](MtBlockEngine& e, double m, double k) { return vemo::variate_vonmises(e, m, k); }, mu, kappa);
   UNPROTECT(2);
   return out;
 }
@@ -138,11 +153,11 @@ SEXP ffi_mt_triangular(SEXP g, SEXP n, SEXP min_, SEXP max_, SEXP mode_) {
   for (int i = 0; i < count; ++i) {
     if (!std::isfinite(max[i] - min[i])) Rf_error("%s", range);
   }
-  mt19937_ref e(state);
   SEXP out;
   if (Rf_isNull(mode_)) {
-    out = fill_each<double>(
-        count, [&e](double low, double high) { return vemo::variate_triangular(e, low, high); }, min, max);
+    out = fill_draws<double>(
+        state, count, [](MtBlockEngine& e, double low, double high) { return vemo::variate_triangular(e, low, high); },
+        min, max);
     UNPROTECT(2);
     return out;
   }
@@ -152,8 +167,9 @@ SEXP ffi_mt_triangular(SEXP g, SEXP n, SEXP min_, SEXP max_, SEXP mode_) {
                                          : max[i] <= mode[i] && mode[i] <= min[i];
     if (!inside) Rf_error("`mode` must lie between `min` and `max`.");
   }
-  out = fill_each<double>(
-      count, [&e](double low, double high, double c) { return vemo::variate_triangular(e, low, high, c); },
+  out = fill_draws<double>(
+      state, count,
+      [](MtBlockEngine& e, double low, double high, double c) { return vemo::variate_triangular(e, low, high, c); },
       min, max, mode);
   UNPROTECT(3);
   return out;
@@ -163,8 +179,8 @@ SEXP ffi_mt_pareto(SEXP g, SEXP n, SEXP shape_) {
   MtState* state = generator_mt(g);
   const int count = generator_count(n, "n");
   const Recycled shape = param(shape_, count, "shape", FINITE_ABOVE_0, is_finite_above_0);
-  mt19937_ref e(state);
-  SEXP out = fill_each<double>(count, [&e](double a) { return vemo::variate_pareto(e, a); }, shape);
+  SEXP out = fill_draws<double>(
+      state, count, [](MtBlockEngine& e, double a) { return vemo::variate_pareto(e, a); }, shape);
   UNPROTECT(1);
   return out;
 }
@@ -174,9 +190,8 @@ SEXP ffi_mt_weibull(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
   const int count = generator_count(n, "n");
   const Recycled shape = param(shape_, count, "shape", FINITE_ABOVE_0, is_finite_above_0);
   const Recycled scale = param(scale_, count, "scale", FINITE_ABOVE_0, is_finite_above_0);
-  mt19937_ref e(state);
-  SEXP out = fill_each<double>(
-      count, [&e](double a, double b) { return vemo::variate_weibull(e, a, b); }, shape, scale);
+  SEXP out = fill_draws<double>(
+      state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_weibull(e, a, b); }, shape, scale);
   UNPROTECT(2);
   return out;
 }
@@ -184,21 +199,32 @@ SEXP ffi_mt_weibull(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
 namespace {
 
 // Draws with the same parameters share one plan (and its squeeze constants,
-// worked out on first need); otherwise each draw plans its own.
+// worked out on first need) and the squeeze bounds of the candidates near
+// the mean; otherwise each draw plans its own.
+constexpr int64_t BINOMIAL_MEMO_SIZE = 4096;
+
 template <class Value>
 SEXP binomial_fill(MtState* state, int count, const Recycled& size, const Recycled& prob) {
-  mt19937_ref e(state);
   if (size.scalar() && prob.scalar()) {
+    MtBlockEngine e(state);
     vemo::detail::BinomialPlan plan = vemo::detail::binomial_plan(size[0], prob[0]);
+    vemo::detail::BinomialSqueezeMemo memo{nullptr, 0, 0};
+    if (plan.method == vemo::detail::BinomialPlan::BTRS && count > 1) {
+      memo.size = BINOMIAL_MEMO_SIZE;
+      memo.first = vemo::detail::binomial_memo_first(plan, memo.size);
+      memo.bounds = reinterpret_cast<double*>(R_alloc(memo.size, sizeof(double)));
+      for (int64_t i = 0; i < memo.size; ++i) memo.bounds[i] = R_NaN;
+    }
     return fill_vector<Value>(count, [&](Value* out, int start, int end) {
-      for (int i = start; i < end; ++i) out[i] = static_cast<Value>(vemo::detail::binomial_draw(e, plan));
+      for (int i = start; i < end; ++i) out[i] = static_cast<Value>(vemo::detail::binomial_draw(e, plan, &memo));
+      e.commit();
     });
   }
-  return fill_each<Value>(
-      count,
-      [&e](double s, double p) {
+  return fill_draws<Value>(
+      state, count,
+      [](MtBlockEngine& e, double s, double p) {
         vemo::detail::BinomialPlan plan = vemo::detail::binomial_plan(s, p);
-        return static_cast<Value>(vemo::detail::binomial_draw(e, plan));
+        return vemo::detail::binomial_draw(e, plan);
       },
       size, prob);
 }
@@ -220,20 +246,17 @@ namespace {
 
 template <class Value>
 SEXP randrange_below_fill(MtState* state, int count, const Recycled& stop) {
-  mt19937_ref e(state);
-  return fill_each<Value>(
-      count, [&e](double s) { return static_cast<Value>(vemo::variate_randrange(e, static_cast<int64_t>(s))); },
-      stop);
+  return fill_draws<Value>(
+      state, count,
+      [](MtBlockEngine& e, double s) { return vemo::variate_randrange(e, static_cast<int64_t>(s)); }, stop);
 }
 
 template <class Value>
 SEXP randrange_fill(MtState* state, int count, const Recycled& start, const Recycled& stop, const Recycled& step) {
-  mt19937_ref e(state);
-  return fill_each<Value>(
-      count,
-      [&e](double a, double b, double s) {
-        return static_cast<Value>(vemo::variate_randrange(e, static_cast<int64_t>(a), static_cast<int64_t>(b),
-                                                          static_cast<int64_t>(s)));
+  return fill_draws<Value>(
+      state, count,
+      [](MtBlockEngine& e, double a, double b, double s) {
+        return vemo::variate_randrange(e, static_cast<int64_t>(a), static_cast<int64_t>(b), static_cast<int64_t>(s));
       },
       start, stop, step);
 }
@@ -275,11 +298,12 @@ SEXP ffi_mt_randrange(SEXP g, SEXP start_, SEXP stop_, SEXP step_, SEXP size) {
 SEXP ffi_mt_randbytes(SEXP g, SEXP n) {
   MtState* state = generator_mt(g);
   const int count = generator_count(n, "n");
-  mt19937_ref e(state);
+  MtBlockEngine e(state);
   // Whole chunks are whole outputs: only the last chunk can end part-way.
   static_assert(VEMO_CHUNK % 4 == 0, "byte chunks must hold whole outputs");
   return fill_vector<Rbyte>(count, [&e](Rbyte* out, int start, int end) {
     vemo::variate_bytes(e, out + start, static_cast<size_t>(end - start));
+    e.commit();
   });
 }
 

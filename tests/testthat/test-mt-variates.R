@@ -256,3 +256,26 @@ test_that("single parameters keep the streams of the routines before recycling",
   expect_identical(mt_random(g), ffi("ffi_mt_random", h, 1L))
   expect_identical(mt_gauss(g), ffi("ffi_mt_gauss", h, 0, 1))  # the pending polar value
 })
+
+test_that("long fills cross regenerations of the block and leave the record as single draws do", {
+  # Rejection loops take an odd number of outputs now and then, so pairs
+  # straddle the end of the block too.
+  long <- list(
+    normal = list(function(g) mt_normal(g, 600), function(g) draws(600, function() ref_normal(uniforms_of(g), 0, 1))),
+    vonmises = list(function(g) mt_vonmises(g, 300, 1, 4),
+                    function(g) draws(300, function() ref_vonmises(uniforms_of(g), 1, 4))),
+    binomial = list(function(g) mt_binomial(g, 500, 100, 0.3),
+                    function(g) as.integer(draws(500, function() ref_binomial(uniforms_of(g), 100, 0.3)))),
+    randrange = list(function(g) mt_randrange(g, -2^53, 2^53, size = 400),
+                     function(g) draws(400, function() ref_randrange(words_of(g), -2^53, 2^53, 1, 2^54))),
+    bytes_then_range = list(function(g) c(as.double(mt_randbytes(g, 1001)), mt_randrange(g, 7, size = 700)),
+                            function(g) c(as.double(ref_bytes(words_of(g), 1001)),
+                                          draws(700, function() ref_randrange(words_of(g), 7))))
+  )
+  for (name in names(long)) {
+    g <- mt19937(5)
+    ref <- mt19937(5)
+    expect_identical(long[[name]][[1]](g), long[[name]][[2]](ref), label = name)
+    expect_identical(mt_get_state(g), mt_get_state(ref), label = paste(name, "state"))
+  }
+})

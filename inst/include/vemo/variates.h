@@ -55,6 +55,11 @@ inline int variate_bit_length(uint64_t x) {
 
 // Normal by the ratio of uniforms (Kinderman and Monahan): mean + z * sd,
 // sd >= 0. Each attempt draws two uniforms; no cache is involved.
+//
+// The test zz <= -log(u2) is settled without the logarithm when zz is far
+// from it: -log(u2) lies between 1 - u2 and (1 - u2) / u2, and a margin of a
+// millionth dwarfs every rounding involved (of these bounds, and of log()
+// itself), so the outcome, and every value, is that of the test as written.
 template <class Engine>
 double variate_normal_ratio(Engine& e, double mean, double sd) {
   const double k = detail::variate_normal_k();
@@ -64,6 +69,9 @@ double variate_normal_ratio(Engine& e, double mean, double sd) {
     const double u2 = 1.0 - e.random();
     z = k * (u1 - 0.5) / u2;
     const double zz = z * z / 4.0;
+    const double below = 1.0 - u2;  // <= -log(u2)
+    if (zz <= 0.999999 * below) break;
+    if (zz >= 1.000001 * (below / u2)) continue;  // (1 - u2) / u2 >= -log(u2)
     if (zz <= -std::log(u2)) break;
   }
   return mean + detail::rounded(z * sd);
@@ -295,9 +303,45 @@ double binomial_geometric(Engine& e, const BinomialPlan& plan) {
   }
 }
 
+// The right side of BTRS's final test for a candidate k, once the squeeze
+// constants are set.
+inline double binomial_squeeze_bound(const BinomialPlan& plan, double k) {
+  const double n = plan.size;
+  return ((plan.h - variate_binomial_lg(k + 1.0)) - variate_binomial_lg((n - k) + 1.0)) +
+         rounded((k - plan.m) * plan.lpq);
+}
+
+// Draws sharing a plan may keep the squeeze bounds of the candidates near the
+// mean, which depend on k alone, instead of working them out again (two
+// log-gammas each): bounds[k - first] for first <= k < first + size, NaN
+// until first needed. Keeping them changes no value.
+struct BinomialSqueezeMemo {
+  double* bounds;
+  int64_t first;
+  int64_t size;
+};
+
+// A window of `size` candidates around the plan's mean, for a memo.
+inline int64_t binomial_memo_first(const BinomialPlan& plan, int64_t size) {
+  const double first = std::floor(plan.c) - static_cast<double>(size / 2);
+  return first > 0.0 ? static_cast<int64_t>(first) : 0;
+}
+
+inline double binomial_bound_of(const BinomialPlan& plan, BinomialSqueezeMemo* memo, double k) {
+  if (memo != nullptr) {
+    const int64_t at = static_cast<int64_t>(k) - memo->first;
+    if (at >= 0 && at < memo->size) {
+      double& bound = memo->bounds[at];
+      if (bound != bound) bound = binomial_squeeze_bound(plan, k);
+      return bound;
+    }
+  }
+  return binomial_squeeze_bound(plan, k);
+}
+
 // Hormann's BTRS (transformed rejection with squeeze), prob <= 0.5.
 template <class Engine>
-double binomial_btrs(Engine& e, BinomialPlan& plan) {
+double binomial_btrs(Engine& e, BinomialPlan& plan, BinomialSqueezeMemo* memo) {
   const double n = plan.size, a = plan.a, b = plan.b;
   for (;;) {
     const double u = e.random() - 0.5;
@@ -314,15 +358,13 @@ double binomial_btrs(Engine& e, BinomialPlan& plan) {
       plan.squeeze = true;
     }
     v = v * (plan.alpha / (a / rounded(us * us) + b));
-    const double bound = ((plan.h - variate_binomial_lg(k + 1.0)) - variate_binomial_lg((n - k) + 1.0)) +
-                         rounded((k - plan.m) * plan.lpq);
-    if (std::log(v) <= bound) return k;
+    if (std::log(v) <= binomial_bound_of(plan, memo, k)) return k;
   }
 }
 
-// One draw, as a whole double.
+// One draw, as a whole double; memo is optional.
 template <class Engine>
-double binomial_draw(Engine& e, BinomialPlan& plan) {
+double binomial_draw(Engine& e, BinomialPlan& plan, BinomialSqueezeMemo* memo = nullptr) {
   double k;
   switch (plan.method) {
     case BinomialPlan::FIXED:
@@ -333,7 +375,7 @@ double binomial_draw(Engine& e, BinomialPlan& plan) {
       k = binomial_geometric(e, plan);
       break;
     default:
-      k = binomial_btrs(e, plan);
+      k = binomial_btrs(e, plan, memo);
       break;
   }
   return plan.flip ? plan.size - k : k;
