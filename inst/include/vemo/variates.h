@@ -60,6 +60,7 @@ inline int variate_bit_length(uint64_t x) {
 // from it: -log(u2) lies between 1 - u2 and (1 - u2) / u2, and a margin of a
 // millionth dwarfs every rounding involved (of these bounds, and of log()
 // itself), so the outcome, and every value, is that of the test as written.
+// (A product that underflows only sends a case on to the logarithm.)
 template <class Engine>
 double variate_normal_ratio(Engine& e, double mean, double sd) {
   const double k = detail::variate_normal_k();
@@ -71,7 +72,7 @@ double variate_normal_ratio(Engine& e, double mean, double sd) {
     const double zz = z * z / 4.0;
     const double below = 1.0 - u2;  // <= -log(u2)
     if (zz <= 0.999999 * below) break;
-    if (zz >= 1.000001 * (below / u2)) continue;  // (1 - u2) / u2 >= -log(u2)
+    if (zz * u2 >= 1.000001 * below) continue;  // (1 - u2) / u2 >= -log(u2)
     if (zz <= -std::log(u2)) break;
   }
   return mean + detail::rounded(z * sd);
