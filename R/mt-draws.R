@@ -94,11 +94,19 @@ shuffle_length <- function(x, call = sys.call(-1L)) {
 #'
 #' Each deviate is `z * sd + mean` for a standard normal `z`, with every step
 #' rounded on its own, so the results are the same bits on every build that
-#' uses a correctly rounded math library.
+#' uses a correctly rounded math library. `mt_randn()` recycles `mean` and
+#' `sd` along its `n` draws as [rnorm()] does; single values give the same
+#' values as ever.
+#'
+#' [mt_normal()] is a third normal function, by the ratio of uniforms: one
+#' deviate at a time with no cache, so it neither reads nor changes the one
+#' these two share. Each of the three gives its own stream.
 #'
 #' @inheritParams mt_random
-#' @param mu,mean Mean, a single finite number.
-#' @param sigma,sd Standard deviation, a single finite number from 0.
+#' @param mu Mean, a single finite number.
+#' @param sigma Standard deviation, a single finite number from 0.
+#' @param mean Mean: finite numbers.
+#' @param sd Standard deviation: finite numbers from 0.
 #' @param n Number of deviates, a whole number from 0.
 #' @return `mt_gauss()`: a double scalar. `mt_randn()`: a double vector of
 #'   length `n`.
@@ -126,15 +134,10 @@ mt_gauss <- function(g, mu = 0, sigma = 1) {
 #' @rdname mt_gauss
 #' @export
 mt_randn <- function(g, n = 1L, mean = 0, sd = 1) {
-  handle <- check_mt(g)
-  if (!missing(n)) check_count(n)
-  if (!missing(mean) && !(is.double(mean) && !is.object(mean) && length(mean) == 1L && is.finite(mean))) {
-    check_finite(mean, "mean")
-  }
-  if (!missing(sd) && !(is.double(sd) && !is.object(sd) && length(sd) == 1L && is.finite(sd) && sd >= 0)) {
-    check_sd(sd, "sd")
-  }
-  .Call(ffi_mt_np_randn, handle, n, mean, sd)
+  if (missing(g)) abort_missing("g", sys.call())
+  if (!missing(mean)) mean <- check_param_in(mean, "mean", domain_finite)
+  if (!missing(sd)) sd <- check_param_in(sd, "sd", domain_from_0)
+  .Call(ffi_mt_randn_recycled, g, n, mean, sd)
 }
 
 #' Random integers in a range from an MT19937 generator

@@ -19,12 +19,15 @@
 #' `36.7 / rate`; a rate so small that it overflows (below about 2.04e-307)
 #' is refused.
 #'
-#' As in base R, `n` counts continuous draws (`runif(n)`, `rexp(n)`).
+#' As in base R, `n` counts continuous draws (`runif(n)`, `rexp(n)`), and
+#' the parameters are recycled along them as [runif()] and [rexp()] recycle
+#' theirs: draw `i` takes element `((i - 1) %% length) + 1` of each. Single
+#' values give the same values as ever.
 #'
 #' @inheritParams mt_random
 #' @param n Number of values, a whole number from 0.
-#' @param min,max Ends of the range, single finite numbers.
-#' @param rate Rate, a single finite number above 0.
+#' @param min,max Ends of the range: finite numbers.
+#' @param rate Rate: finite numbers above 0.
 #' @return A double vector of length `n`.
 #' @family MT19937 generator
 #' @export
@@ -33,24 +36,23 @@
 #' mt_uniform(g, 3, min = -1, max = 1)
 #' mt_exponential(g, 3, rate = 2)
 mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
-  handle <- check_mt(g)
-  if (!missing(n)) check_count(n)
-  if (!missing(min)) check_finite(min, "min")
-  if (!missing(max)) check_finite(max, "max")
-  if (!missing(min) || !missing(max)) check_uniform_bounds(min, max)
-  .Call(ffi_mt_uniform, handle, n, min, max)
+  if (missing(g)) abort_missing("g", sys.call())
+  ends_given <- !missing(min) || !missing(max)
+  if (!missing(min)) min <- check_param_in(min, "min", domain_finite)
+  if (!missing(max)) max <- check_param_in(max, "max", domain_finite)
+  if (ends_given) check_uniform_bounds(min, max)
+  .Call(ffi_mt_uniform_recycled, g, n, min, max)
 }
 
 #' @rdname mt_uniform
 #' @export
 mt_exponential <- function(g, n = 1L, rate = 1) {
-  handle <- check_mt(g)
-  if (!missing(n)) check_count(n)
-  if (!missing(rate) && !(is_number(rate) && is.finite(rate) && rate > 0)) {
-    abort_arg("rate", "a single finite number above 0", rate, sys.call())
+  if (missing(g)) abort_missing("g", sys.call())
+  if (!missing(rate)) {
+    rate <- check_param_in(rate, "rate", domain_above_0)
+    check_rate(rate)
   }
-  if (!missing(rate)) check_rate(rate)
-  .Call(ffi_mt_exponential, handle, n, rate)
+  .Call(ffi_mt_exponential_recycled, g, n, rate)
 }
 
 #' Random samples from an MT19937 generator
@@ -76,7 +78,8 @@ mt_exponential <- function(g, n = 1L, rate = 1) {
 #' number of the first `n - 1` sums that are at most `u` times the total.
 #' Weights without replacement are not supported yet.
 #'
-#' As in base R, `n` is the population and `size` the number of draws.
+#' As in base R, `n` is the population and `size` the number of draws. A
+#' uniform choice of one element of `x` is `mt_sample(g, x, 1)`.
 #'
 #' @inheritParams mt_random
 #' @param n Population size, a whole number from 0 to 2^53.

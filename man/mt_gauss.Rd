@@ -12,11 +12,15 @@ mt_randn(g, n = 1L, mean = 0, sd = 1)
 \arguments{
 \item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
 
-\item{mu, mean}{Mean, a single finite number.}
+\item{mu}{Mean, a single finite number.}
 
-\item{sigma, sd}{Standard deviation, a single finite number from 0.}
+\item{sigma}{Standard deviation, a single finite number from 0.}
 
 \item{n}{Number of deviates, a whole number from 0.}
+
+\item{mean}{Mean: finite numbers.}
+
+\item{sd}{Standard deviation: finite numbers from 0.}
 }
 \value{
 \code{mt_gauss()}: a double scalar. \code{mt_randn()}: a double vector of
@@ -32,7 +36,13 @@ by either, and taking it draws nothing. Reseeding the generator empties it.
 \details{
 Each deviate is \code{z * sd + mean} for a standard normal \code{z}, with every step
 rounded on its own, so the results are the same bits on every build that
-uses a correctly rounded math library.
+uses a correctly rounded math library. \code{mt_randn()} recycles \code{mean} and
+\code{sd} along its \code{n} draws as \code{\link[=rnorm]{rnorm()}} does; single values give the same
+values as ever.
+
+\code{\link[=mt_normal]{mt_normal()}} is a third normal function, by the ratio of uniforms: one
+deviate at a time with no cache, so it neither reads nor changes the one
+these two share. Each of the three gives its own stream.
 }
 \examples{
 g <- mt19937()

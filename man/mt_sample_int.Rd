@@ -53,7 +53,8 @@ added one weight after another and each position is one more than the
 number of the first \code{n - 1} sums that are at most \code{u} times the total.
 Weights without replacement are not supported yet.
 
-As in base R, \code{n} is the population and \code{size} the number of draws.
+As in base R, \code{n} is the population and \code{size} the number of draws. A
+uniform choice of one element of \code{x} is \code{mt_sample(g, x, 1)}.
 }
 \examples{
 g <- mt19937()

@@ -14,9 +14,9 @@ mt_exponential(g, n = 1L, rate = 1)
 
 \item{n}{Number of values, a whole number from 0.}
 
-\item{min, max}{Ends of the range, single finite numbers.}
+\item{min, max}{Ends of the range: finite numbers.}
 
-\item{rate}{Rate, a single finite number above 0.}
+\item{rate}{Rate: finite numbers above 0.}
 }
 \value{
 A double vector of length \code{n}.
@@ -40,7 +40,10 @@ gives 1.
 \code{36.7 / rate}; a rate so small that it overflows (below about 2.04e-307)
 is refused.
 
-As in base R, \code{n} counts continuous draws (\code{runif(n)}, \code{rexp(n)}).
+As in base R, \code{n} counts continuous draws (\code{runif(n)}, \code{rexp(n)}), and
+the parameters are recycled along them as \code{\link[=runif]{runif()}} and \code{\link[=rexp]{rexp()}} recycle
+theirs: draw \code{i} takes element \code{((i - 1) \%\% length) + 1} of each. Single
+values give the same values as ever.
 }
 \examples{
 g <- mt19937()

@@ -52,7 +52,7 @@ Pcg64State* generator_pcg64(SEXP g) {
 SEXP generator_handle_of(SEXP g) { return TYPEOF(g) == EXTPTRSXP ? g : VECTOR_ELT(g, 0); }
 
 int generator_count(SEXP n, const char* arg) {
-  if (Rf_xlength(n) == 1 && !OBJECT(n)) {
+  if ((TYPEOF(n) == INTSXP || TYPEOF(n) == REALSXP) && XLENGTH(n) == 1 && !OBJECT(n)) {
     if (TYPEOF(n) == INTSXP && INTEGER(n)[0] >= 0) return INTEGER(n)[0];  // NA is negative
     if (TYPEOF(n) == REALSXP) {
       const double v = REAL(n)[0];

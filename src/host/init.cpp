@@ -65,6 +65,20 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_beta, 4),
     CALLDEF(ffi_pcg64_chisq, 3),
     CALLDEF(ffi_pcg64_poisson, 3),
+    CALLDEF(ffi_mt_normal, 4),
+    CALLDEF(ffi_mt_lognormal, 4),
+    CALLDEF(ffi_mt_gamma, 4),
+    CALLDEF(ffi_mt_beta, 4),
+    CALLDEF(ffi_mt_vonmises, 4),
+    CALLDEF(ffi_mt_triangular, 5),
+    CALLDEF(ffi_mt_pareto, 3),
+    CALLDEF(ffi_mt_weibull, 4),
+    CALLDEF(ffi_mt_binomial, 4),
+    CALLDEF(ffi_mt_randrange, 5),
+    CALLDEF(ffi_mt_randbytes, 2),
+    CALLDEF(ffi_mt_uniform_recycled, 4),
+    CALLDEF(ffi_mt_exponential_recycled, 3),
+    CALLDEF(ffi_mt_randn_recycled, 4),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

@@ -61,6 +61,20 @@ SEXP ffi_pcg64_gamma(SEXP g, SEXP n, SEXP shape, SEXP rate, SEXP scale);
 SEXP ffi_pcg64_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2);
 SEXP ffi_pcg64_chisq(SEXP g, SEXP n, SEXP df);
 SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda);
+SEXP ffi_mt_normal(SEXP g, SEXP n, SEXP mean, SEXP sd);
+SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog);
+SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale);
+SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2);
+SEXP ffi_mt_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa);
+SEXP ffi_mt_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
+SEXP ffi_mt_pareto(SEXP g, SEXP n, SEXP shape);
+SEXP ffi_mt_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale);
+SEXP ffi_mt_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_mt_randrange(SEXP g, SEXP start, SEXP stop, SEXP step, SEXP size);
+SEXP ffi_mt_randbytes(SEXP g, SEXP n);
+SEXP ffi_mt_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max);
+SEXP ffi_mt_exponential_recycled(SEXP g, SEXP n, SEXP rate);
+SEXP ffi_mt_randn_recycled(SEXP g, SEXP n, SEXP mean, SEXP sd);
 }
 
 #endif

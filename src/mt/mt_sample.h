@@ -27,9 +27,11 @@ inline uint64_t mt_sample_pool_limit(int64_t k) {
 }
 
 // A draw below m for sampling: bit-length rejection, where a bound of 1 is no
-// shortcut but draws one-bit candidates until one is 0.
+// shortcut but draws one-bit candidates until one is 0. The public header's,
+// which mt_randrange() draws with too.
 inline uint64_t mt_sample_below(MtState* state, uint64_t m) {
-  return m == 1 ? mt_below32(state, 1) : mt_below(state, m);
+  vemo::mt19937_ref engine(state);
+  return vemo::variate_below(engine, m);
 }
 
 // The pool method. Step i draws j below n - i, takes pool[j] and moves the

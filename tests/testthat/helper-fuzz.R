@@ -40,6 +40,11 @@ returns_positions <- function(count_arg) {
       identical(length(value), coerced_count(args[[count_arg]]))
   }
 }
+returns_raw <- function(count_arg) {
+  function(value, args) {
+    is.raw(value) && is.null(attributes(value)) && identical(length(value), coerced_count(args[[count_arg]]))
+  }
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -238,6 +243,53 @@ routine_table <- list(
   # Integers while the counts fit them, doubles beyond.
   ffi_pcg64_poisson = list(kind = "pcg64", returns = returns_positions(1L), valid = list(
     list(5L, 4), list(70, c(0, 1000, 1e10)), list(3L, 1e13)
+  )),
+  # The variates take recycled parameter vectors of doubles.
+  ffi_mt_normal = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, c(1, 2), 3), list(700, c(0, 10, -5), c(1, 0))
+  )),
+  ffi_mt_lognormal = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 1, 0), list(50, c(0, 2), c(0.5, 1, 2))
+  )),
+  ffi_mt_gamma = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 2.5, 1), list(0L, 1, 2), list(50, c(0.5, 1, 5), c(1, 3))
+  )),
+  ffi_mt_beta = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 2, 3), list(0L, 1, 1), list(50, c(0.001, 2), c(0.5, 4, 1))
+  )),
+  ffi_mt_vonmises = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 1, 4), list(0L, 0, 0), list(50, c(-2, 6), c(0, 0.5, 50))
+  )),
+  ffi_mt_triangular = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1, NULL), list(0L, 0, 10, 2), list(50, c(0, -1), c(1, -2, 5), c(0.5, -1, 1)),
+    list(3L, 2, 2, 2)
+  )),
+  ffi_mt_pareto = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 2), list(0L, 1), list(50, c(0.5, 3))
+  )),
+  ffi_mt_weibull = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 1.5, 2), list(0L, 1, 1), list(50, c(0.5, 3), c(1, 2, 0.1))
+  )),
+  # Integer, or double when a size exceeds R's integers.
+  ffi_mt_binomial = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 100, 0.3), list(0L, 10, 0.5), list(50, c(0, 1, 20, 1e6), c(0.2, 0.9, 0, 1)),
+    list(4L, 2^40, 0.25)
+  )),
+  ffi_mt_randrange = list(kind = "mt", returns = returns_positions(4L), valid = list(
+    list(10, NULL, 1, 5L), list(0, 100, 7, 0L), list(c(10, -5), c(0, 5), c(-2, 1), 50),
+    list(-2^53, 2^53, 1, 3L)
+  )),
+  ffi_mt_randbytes = list(kind = "mt", returns = returns_raw(1L), valid = list(
+    list(7L), list(0L), list(1000)
+  )),
+  ffi_mt_uniform_recycled = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, -1, 1), list(700, c(0.3, 5), c(1.7, 10, -1))
+  )),
+  ffi_mt_exponential_recycled = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 1), list(0L, 2), list(700, c(0.5, 3, 1))
+  )),
+  ffi_mt_randn_recycled = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(7L, 0.3, 1.7), list(0L, 0, 1), list(50, c(0, 100), c(1, 0, 3))
   ))
 )
 

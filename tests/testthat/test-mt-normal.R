@@ -98,8 +98,9 @@ test_that("the R API refuses non-finite or negative parameters", {
     list(function() mt_gauss(g, sigma = "1"), "`sigma` must be a single finite number from 0"),
     list(function() mt_randn(g, -1), "`n` must be a single whole number from 0"),
     list(function() mt_randn(g, NA), "`n` must be a single whole number from 0"),
-    list(function() mt_randn(g, 2, mean = c(0, 1)), "`mean` must be a single finite number"),
-    list(function() mt_randn(g, 2, sd = Inf), "`sd` must be a single finite number from 0, not Inf."),
+    list(function() mt_randn(g, 2, mean = double()), "`mean` must be a numeric vector of finite numbers"),
+    list(function() mt_randn(g, 2, mean = c(0, NA)), "`mean` must hold finite numbers; element 2 is NA."),
+    list(function() mt_randn(g, 2, sd = Inf), "`sd` must be a finite number from 0, not Inf."),
     list(function() mt_randn("g", 2), "`g` must be a generator created by `mt19937()`")
   )
   for (case in cases) {

@@ -158,11 +158,11 @@ test_that("bad arguments are refused with a message naming them, before drawing"
   g <- mt19937()
   cases <- list(
     list(function() mt_uniform(g, -1), "`n` must be a single whole number from 0"),
-    list(function() mt_uniform(g, 2, min = NA), "`min` must be a single finite number, not NA."),
-    list(function() mt_uniform(g, 2, max = Inf), "`max` must be a single finite number, not Inf."),
-    list(function() mt_exponential(g, 2, rate = 0), "`rate` must be a single finite number above 0, not 0."),
-    list(function() mt_exponential(g, 2, rate = -1), "`rate` must be a single finite number above 0"),
-    list(function() mt_exponential(g, 2, rate = Inf), "`rate` must be a single finite number above 0, not Inf."),
+    list(function() mt_uniform(g, 2, min = NA), "`min` must be a finite number, not NA."),
+    list(function() mt_uniform(g, 2, max = Inf), "`max` must be a finite number, not Inf."),
+    list(function() mt_exponential(g, 2, rate = 0), "`rate` must be a finite number above 0, not 0."),
+    list(function() mt_exponential(g, 2, rate = -1), "`rate` must be a finite number above 0"),
+    list(function() mt_exponential(g, 2, rate = Inf), "`rate` must be a finite number above 0, not Inf."),
     list(function() mt_exponential(g, NA), "`n` must be a single whole number from 0"),
     list(function() mt_randbelow(g, 10, size = -1), "`size` must be a single whole number from 0"),
     list(function() mt_randbelow(g, 10, size = NA), "`size` must be a single whole number from 0"),

@@ -15,7 +15,8 @@
 //
 // The jump ahead is in vemo/mt19937_jump.h, which this header includes at
 // its end, so that the engines' jump methods are defined wherever they are
-// declared.
+// declared. The variates the engine classes draw (normal, gamma, binomial,
+// ...) are in vemo/variates.h.
 //
 // C++11 or later; no R headers, no exceptions, no allocation, no global
 // state. Nothing is checked at run time: each function states what it
@@ -33,6 +34,7 @@
 
 #include "sha512.h"
 #include "common.h"
+#include "variates.h"
 
 namespace vemo {
 
@@ -584,6 +586,28 @@ class mt19937_draws {
     mt_shuffle(rec(), first, last);
   }
 
+  // Variates, as mt_normal(), mt_gamma(), ... in R, one value per call with
+  // the domains given there (see vemo/variates.h).
+  double normal(double mean = 0.0, double sd = 1.0) { return variate_normal_ratio(self(), mean, sd); }
+  double lognormal(double meanlog = 0.0, double sdlog = 1.0) {
+    return variate_lognormal(self(), meanlog, sdlog);
+  }
+  double gamma(double shape, double scale = 1.0) { return variate_gamma(self(), shape, scale); }
+  double beta(double shape1, double shape2) { return variate_beta(self(), shape1, shape2); }
+  double vonmises(double mu, double kappa) { return variate_vonmises(self(), mu, kappa); }
+  double triangular(double min = 0.0, double max = 1.0) { return variate_triangular(self(), min, max); }
+  double triangular(double min, double max, double mode) {
+    return variate_triangular(self(), min, max, mode);
+  }
+  double pareto(double shape) { return variate_pareto(self(), shape); }
+  double weibull(double shape, double scale = 1.0) { return variate_weibull(self(), shape, scale); }
+  int64_t binomial(int64_t size, double prob) { return variate_binomial(self(), size, prob); }
+  int64_t randrange(int64_t stop) { return variate_randrange(self(), stop); }
+  int64_t randrange(int64_t start, int64_t stop, int64_t step = 1) {
+    return variate_randrange(self(), start, stop, step);
+  }
+  void randbytes(void* out, size_t n) { variate_bytes(self(), static_cast<uint8_t*>(out), n); }
+
   // Jumps ahead, as mt_jump() in R: count times 2^128 outputs. And a jump
   // of any n outputs, given g = mt_jump_poly(n) (see mt_jump_ahead). Both
   // discard the cached normal. Defined in vemo/mt19937_jump.h, included below.
@@ -596,6 +620,7 @@ class mt19937_draws {
 
  private:
   MtState* rec() { return static_cast<Derived*>(this)->record(); }
+  Derived& self() { return *static_cast<Derived*>(this); }
 };
 
 // An engine that owns its record; a copy is an independent generator that
