@@ -60,6 +60,21 @@ test_that("a state saved without seed material still loads, and spawning from it
   expect_identical(next_children(resumed), next_children(pcg64(8)))
 })
 
+test_that("a generator saved by vemo 0.2.0 spawns from the seed material it kept in R", {
+  # Then a family's seed material was an environment the generators shared,
+  # each with its slot there; the handle held none.
+  g <- pcg64(5)
+  ffi("ffi_pcg64_set_seed_material", g, NULL)
+  family <- list2env(list(entropy = list(1, 5), spawn_key = list(double(), 7), children = c(0, 2)),
+                     parent = emptyenv())
+  old <- structure(list(handle = g[[1]], anchor = g[[2]], seeds = family, seed_slot = 2L),
+                   class = c("vemo_pcg64", "vemo_generator"))
+  expect_output(print(old), "<PCG64 generator, seed words 5, spawn key 7: live>", fixed = TRUE)
+  expect_identical(next_children(old, 2), list(pcg64_random(pcg64(5, c(7, 2)), 2),
+                                               pcg64_random(pcg64(5, c(7, 3)), 2)))
+  expect_identical(pcg64_get_state(old)$children, 4)
+})
+
 test_that("a child's size and cost do not depend on its siblings", {
   family <- pcg64_spawn(pcg64(1), 1e5)
   child <- family[[70000]]
