@@ -48,7 +48,7 @@ Pcg64State* generator_pcg64(SEXP g) {
 }
 
 int generator_count(SEXP n, const char* arg) {
-  if (XLENGTH(n) == 1 && !OBJECT(n)) {
+  if (Rf_xlength(n) == 1 && !OBJECT(n)) {  // Rf_xlength: 0 for NULL
     if (TYPEOF(n) == INTSXP && INTEGER(n)[0] >= 0) return INTEGER(n)[0];  // NA is negative
     if (TYPEOF(n) == REALSXP) {
       const double v = REAL(n)[0];
