@@ -5,7 +5,8 @@ for PCG64's standard normal and exponential draws.
 Run from the package root:  python3 tools/ziggurat-tables.py
 Needs mpmath (Debian: python3-mpmath). The build never reruns this: another
 platform's exp and log could round a near-tie differently, so the output is
-committed and pinned by SHA-256 digests (tests/core/test_ziggurat_tables.cpp).
+committed and pinned by SHA-256 digests (tests/core/test_distributions.cpp,
+tests/testthat/test-pcg64-dist.R).
 
 Normal tables: a run of the layer recurrence in doubles, every operation
 rounded to nearest on its own; exp and log correctly rounded (evaluated in

@@ -12,6 +12,7 @@ test_that("bad parameters are refused with a classed error naming them, before d
     list(quote(pcg64_normal(g, 2, mean = double())), "`mean` must be a numeric vector of finite numbers"),
     list(quote(pcg64_normal(g, 2, mean = "1")), "`mean` must be a numeric vector of finite numbers"),
     list(quote(pcg64_normal(g, -1)), "`n` must be a single whole number from 0"),
+    list(quote(pcg64_poisson(g, NULL, 3)), "`n` must be a single whole number from 0"),
     list(quote(pcg64_normal(mt19937())), "`g` must be a generator created by `pcg64()`"),
     list(quote(pcg64_normal()), "`g` is missing, with no default."),
     list(quote(pcg64_lognormal(g, 2, meanlog = NaN)), "`meanlog` must be a finite number, not NaN."),
