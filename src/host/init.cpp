@@ -52,6 +52,11 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_shuffle_perm, 2),
     CALLDEF(ffi_pcg64_integers_wide, 4),
     CALLDEF(ffi_pcg64_spawn, 5),
+    CALLDEF(ffi_pcg64_binomial, 4),
+    CALLDEF(ffi_pcg64_hypergeometric, 5),
+    CALLDEF(ffi_pcg64_multinomial, 4),
+    CALLDEF(ffi_pcg64_logseries, 3),
+    CALLDEF(ffi_mt_binomial_btpe, 4),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

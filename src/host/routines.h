@@ -46,6 +46,11 @@ SEXP ffi_pcg64_uint32(SEXP ptr, SEXP n);
 SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len);
 SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size);
 SEXP ffi_pcg64_spawn(SEXP entropy, SEXP spawn_key, SEXP first, SEXP n, SEXP prototype);
+SEXP ffi_pcg64_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_pcg64_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k);
+SEXP ffi_pcg64_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_pcg64_logseries(SEXP g, SEXP n, SEXP prob);
+SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob);
 }
 
 #endif
