@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "common.h"
+#include "distributions.h"
 
 #if defined(__SIZEOF_INT128__) && !defined(VEMO_PCG64_PORTABLE)
 #define VEMO_PCG64_HAS_INT128 1
@@ -385,12 +386,22 @@ class pcg64_draws {
   uint64_t next64() { return pcg64_next64(rec()); }
   uint32_t next32() { return pcg64_next32(rec()); }
 
+  // Distributions (vemo/distributions.h), as pcg64_normal(),
+  // pcg64_exponential(), pcg64_gamma() and pcg64_poisson() in R with their
+  // default parameters: a standard normal, a standard exponential, a
+  // standard gamma of shape a >= 0 and a Poisson count of mean lambda >= 0.
+  double normal() { return dist_normal(self()); }
+  double exponential() { return dist_exponential(self()); }
+  double gamma(double a) { return dist_gamma(self(), a); }
+  int64_t poisson(double lambda) { return dist_poisson(self(), lambda); }
+
   // The record itself: read or write it to save and restore the state.
   Pcg64State& state() { return *rec(); }
   const Pcg64State& state() const { return *static_cast<const Derived*>(this)->record(); }
 
  private:
   Pcg64State* rec() { return static_cast<Derived*>(this)->record(); }
+  Derived& self() { return static_cast<Derived&>(*this); }
 };
 
 // An engine that owns its record; a copy is an independent generator that

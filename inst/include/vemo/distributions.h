@@ -1,0 +1,269 @@
+// Continuous and count distributions over an engine, header-only: the same
+// code the R functions pcg64_normal(), pcg64_exponential(), pcg64_gamma(),
+// pcg64_beta() and pcg64_poisson() run, so the same generator state gives the
+// same values, bit for bit and in the same order.
+//
+// An Engine has `double random()` (53 random bits in [0, 1) from one 64-bit
+// output) and, for the ziggurat draws, `uint64_t next64()`; vemo::pcg64 and
+// vemo::pcg64_ref are such engines. dist_poisson() uses random() alone, so
+// any engine with it (MT19937's too) can draw from it.
+//
+// Every floating-point operation is rounded on its own, in the order
+// written: each product that feeds a sum goes through detail::rounded() so
+// that no compiler fuses the two. The C library function named (log, log1p,
+// exp, pow) is part of each algorithm.
+//
+// C++11 or later; no R headers, no exceptions, no allocation.
+#ifndef VEMO_DISTRIBUTIONS_H
+#define VEMO_DISTRIBUTIONS_H
+
+#include <cmath>
+#include <cstdint>
+
+#include "common.h"
+#include "ziggurat_tables.h"
+
+namespace vemo {
+
+namespace detail {
+
+// The rare branches of the ziggurat draws, kept out of line so the fast path
+// stays small where it is inlined.
+template <class Engine>
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+double
+normal_tail(Engine& e, uint64_t m) {
+  using namespace ziggurat;
+  double xx, yy;
+  do {
+    const double u1 = e.random();
+    const double u2 = e.random();
+    xx = rounded(-nor_inv_r * std::log1p(-u1));
+    yy = -std::log1p(-u2);
+  } while (!(yy + yy > xx * xx));
+  // The tail's sign is bit 8 of the mantissa bits: bit 17 of the word.
+  return (m >> 8) & 1u ? -(nor_r + xx) : nor_r + xx;
+}
+
+// Whether a point under layer idx's wedge lies under the normal density.
+template <class Engine>
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+bool
+normal_wedge(Engine& e, unsigned idx, double x) {
+  using namespace ziggurat;
+  const double u = e.random();
+  return rounded((fi[idx - 1] - fi[idx]) * u) + fi[idx] < std::exp((-0.5 * x) * x);
+}
+
+template <class Engine>
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+bool
+exponential_wedge(Engine& e, unsigned idx, double x) {
+  using namespace ziggurat;
+  const double u = e.random();
+  return rounded((fe[idx - 1] - fe[idx]) * u) + fe[idx] < std::exp(-x);
+}
+
+}  // namespace detail
+
+// Standard normal deviate by a 256-layer ziggurat: about one 64-bit output
+// per value. Of a word, bits 0-7 pick the layer, bit 8 is the sign and bits
+// 9-60 the position within the layer; bits 61-63 are unused.
+template <class Engine>
+inline double dist_normal(Engine& e) {
+  using namespace ziggurat;
+  for (;;) {
+    const uint64_t w = e.next64();
+    const unsigned idx = static_cast<unsigned>(w & 0xFFu);
+    const uint64_t m = (w >> 9) & 0xFFFFFFFFFFFFFu;
+    double x = static_cast<double>(static_cast<int64_t>(m)) * wi[idx];
+    if ((w >> 8) & 1u) x = -x;  // m = 0 gives -0.0
+    if (m < ki[idx]) return x;
+    if (idx == 0) return detail::normal_tail(e, m);
+    if (detail::normal_wedge(e, idx, x)) return x;
+  }
+}
+
+// Standard exponential deviate by a 256-layer ziggurat. Of a word, bits 3-10
+// pick the layer and bits 11-63 are the position; bits 0-2 are unused.
+template <class Engine>
+inline double dist_exponential(Engine& e) {
+  using namespace ziggurat;
+  for (;;) {
+    const uint64_t w = e.next64();
+    const unsigned idx = static_cast<unsigned>((w >> 3) & 0xFFu);
+    const uint64_t m = w >> 11;
+    const double x = static_cast<double>(static_cast<int64_t>(m)) * we[idx];
+    if (m < ke[idx]) return x;
+    if (idx == 0) return exp_r - std::log1p(-e.random());
+    if (detail::exponential_wedge(e, idx, x)) return x;
+  }
+}
+
+namespace detail {
+
+// 0 < a < 1: a rejection from Ahrens and Dieter's GS idea with an
+// exponential for the comparison.
+template <class Engine>
+double gamma_small(Engine& e, double a) {
+  for (;;) {
+    const double u = e.random();
+    const double v = dist_exponential(e);
+    if (u <= 1.0 - a) {
+      const double x = std::pow(u, 1.0 / a);
+      if (x <= v) return x;
+    } else {
+      const double y = -std::log((1.0 - u) / a);
+      const double x = std::pow((1.0 - a) + rounded(a * y), 1.0 / a);
+      if (x <= v + y) return x;
+    }
+  }
+}
+
+// a > 1: Marsaglia and Tsang's squeeze and log test over normal deviates.
+template <class Engine>
+double gamma_large(Engine& e, double a) {
+  const double b = a - 1.0 / 3.0;
+  const double c = 1.0 / std::sqrt(9.0 * b);
+  for (;;) {
+    double x, v;
+    do {
+      x = dist_normal(e);
+      v = 1.0 + rounded(c * x);
+    } while (!(v > 0.0));
+    v = (v * v) * v;
+    const double u = e.random();
+    const double x2 = x * x;
+    if (u < 1.0 - rounded(rounded(0.0331 * x2) * x2)) return b * v;
+    if (std::log(u) < rounded((0.5 * x) * x) + rounded(b * ((1.0 - v) + std::log(v)))) {
+      return b * v;
+    }
+  }
+}
+
+}  // namespace detail
+
+// Standard gamma deviate (scale 1) of shape a >= 0 (-0.0 included): a = 0
+// gives 0.0 and draws nothing; a = 1 is one exponential.
+template <class Engine>
+inline double dist_gamma(Engine& e, double a) {
+  if (a == 1.0) return dist_exponential(e);
+  if (a == 0.0) return 0.0;
+  if (a < 1.0) return detail::gamma_small(e, a);
+  return detail::gamma_large(e, a);
+}
+
+// Beta deviate with shapes a, b > 0: a Bernoulli for two vanishing shapes
+// (below 3e-103 any other value has probability under 1e-100), Johnk's
+// method when neither exceeds 1, two gammas otherwise.
+template <class Engine>
+inline double dist_beta(Engine& e, double a, double b) {
+  if (a < 3e-103 && b < 3e-103) {
+    const double u = e.random();
+    return (a + b) * u < a ? 1.0 : 0.0;
+  }
+  if (a <= 1.0 && b <= 1.0) {
+    for (;;) {
+      const double u = e.random();
+      const double v = e.random();
+      const double x = std::pow(u, 1.0 / a);
+      const double y = std::pow(v, 1.0 / b);
+      const double s = x + y;
+      if (!(s <= 1.0 && u + v > 0.0)) continue;
+      if (s > 0.0) return x / s;
+      // Both powers underflowed: the same ratio in logs, which rejecting
+      // would never reach for tiny shapes.
+      double lx = std::log(u) / a;
+      double ly = std::log(v) / b;
+      const double mx = lx > ly ? lx : ly;
+      lx = lx - mx;
+      ly = ly - mx;
+      return std::exp(lx - std::log(std::exp(lx) + std::exp(ly)));
+    }
+  }
+  const double ga = dist_gamma(e, a);
+  const double gb = dist_gamma(e, b);
+  return ga / (ga + gb);
+}
+
+// The log-gamma function by Stirling's series, for x >= 1 as the Poisson
+// draw needs it: below 7 the series is taken at x + n (n = floor(7 - x)) and
+// brought back down one log at a time.
+inline double dist_poisson_lg(double x) {
+  static const double c[10] = {8.333333333333333e-02,  -2.777777777777778e-03,
+                               7.936507936507937e-04,  -5.952380952380952e-04,
+                               8.417508417508418e-04,  -1.917526917526918e-03,
+                               6.410256410256410e-03,  -2.955065359477124e-02,
+                               1.796443723688307e-01,  -1.39243221690590e+00};
+  if (x == 1.0 || x == 2.0) return 0.0;
+  const double n = x < 7.0 ? std::floor(7.0 - x) : 0.0;
+  double x0 = x + n;
+  const double x2 = (1.0 / x0) * (1.0 / x0);
+  double s = c[9];
+  for (int j = 8; j >= 0; --j) s = detail::rounded(s * x2) + c[j];
+  double lg = ((s / x0 + 0.5 * 1.8378770664093453) + detail::rounded((x0 - 0.5) * std::log(x0))) - x0;
+  if (x < 7.0) {
+    for (double i = 0.0; i < n; i += 1.0) {
+      lg = lg - std::log(x0 - 1.0);
+      x0 = x0 - 1.0;
+    }
+  }
+  return lg;
+}
+
+namespace detail {
+
+// lambda >= 10: Hormann's transformed rejection with squeeze (PTRS).
+template <class Engine>
+int64_t poisson_ptrs(Engine& e, double lambda) {
+  const double slam = std::sqrt(lambda);
+  const double loglam = std::log(lambda);
+  const double b = 0.931 + rounded(2.53 * slam);
+  const double a = -0.059 + rounded(0.02483 * b);
+  const double invalpha = 1.1239 + 1.1328 / (b - 3.4);
+  const double vr = 0.9277 - 3.6224 / (b - 2.0);
+  for (;;) {
+    const double u = e.random() - 0.5;
+    const double v = e.random();
+    const double us = 0.5 - std::fabs(u);
+    // us = 0 gives -Inf, which the tests below reject.
+    const double k = std::floor(rounded(((2.0 * a) / us + b) * u) + lambda + 0.43);
+    if (us >= 0.07 && v <= vr) return static_cast<int64_t>(k);
+    if (k < 0.0 || (us < 0.013 && v > us)) continue;
+    if ((std::log(v) + std::log(invalpha)) - std::log(a / (us * us) + b) <=
+        (-lambda + rounded(k * loglam)) - dist_poisson_lg(k + 1.0)) {
+      return static_cast<int64_t>(k);
+    }
+  }
+}
+
+}  // namespace detail
+
+// Poisson deviate with mean lambda >= 0: 0 without a draw for lambda = 0,
+// multiplication of uniforms below 10, PTRS from 10 on. Beyond about 3e13
+// PTRS no longer gives a Poisson variate (its variance and skew drift).
+template <class Engine>
+inline int64_t dist_poisson(Engine& e, double lambda) {
+  if (lambda == 0.0) return 0;
+  if (lambda < 10.0) {
+    const double limit = std::exp(-lambda);
+    int64_t k = 0;
+    double p = 1.0;
+    for (;;) {
+      p = p * e.random();
+      if (!(p > limit)) return k;
+      ++k;
+    }
+  }
+  return detail::poisson_ptrs(e, lambda);
+}
+
+}  // namespace vemo
+
+#endif
