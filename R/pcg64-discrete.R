@@ -167,3 +167,87 @@ pcg64_logseries <- function(g, n = 1L, prob) {
                       function(v) v >= 0 & v < 1, sys.call())
   .Call(ffi_pcg64_logseries, g, n, prob)
 }
+
+#' Geometric counts from a PCG64 generator
+#'
+#' `pcg64_geometric()` draws `n` geometric counts: as [stats::rgeom()], the
+#' number of failures before the first success in trials of probability
+#' `prob`. The trial of the first success is found by sequential search when
+#' `prob` is at least 1/3 (one of the generator's 53-bit doubles) and
+#' otherwise by inversion of a standard exponential deviate (as
+#' `pcg64_exponential()` draws it), `ceiling(-E / log1p(-prob))`; the count is
+#' that trial minus one. A pending 32-bit half-word stays pending.
+#'
+#' Three cases differ from the published rules, none changing a value they
+#' return: the inversion keeps the trial as a double where they convert it to
+#' a 64-bit integer (undefined beyond 2^63, for `prob` around 1e-18 and
+#' below); an exponential of 0 gives the trial 1 where they give 0, outside
+#' the support; and the search stops where its running sum stops growing
+#' (a few units in the last place below 1 for some `prob`), where they would
+#' loop forever for a uniform above it.
+#'
+#' @param g A generator from [pcg64()].
+#' @param n Number of values, a whole number from 0.
+#' @param prob Probabilities of success, from 1e-300 (below, the trial can
+#'   overflow to infinity) to 1, recycled along the draws.
+#' @return An integer vector of length `n`, or a double vector when a value
+#'   exceeds R's integer range (as for [stats::rpois()]).
+#' @family PCG64 discrete distributions
+#' @export
+#' @examples
+#' g <- pcg64(1)
+#' pcg64_geometric(g, 5, prob = 0.2)
+pcg64_geometric <- function(g, n = 1L, prob) {
+  if (missing(g)) abort_missing("g", sys.call())
+  prob <- check_param(prob, "prob", "probabilities from 1e-300 to 1",
+                      function(v) v >= 1e-300 & v <= 1, sys.call())
+  .Call(ffi_pcg64_geometric, g, n, prob)
+}
+
+#' Negative binomial counts from a PCG64 generator
+#'
+#' `pcg64_negative_binomial()` draws `n` negative binomial counts: as
+#' [stats::rnbinom()], the number of failures before the `size`-th success in
+#' trials of probability `prob`. Each is a Poisson count (as
+#' `pcg64_poisson()`) whose mean is a standard gamma deviate of shape `size`
+#' (as `pcg64_gamma()`) times `(1 - prob) / prob`, following the published
+#' rules bit for bit. The gamma is drawn even when `prob` is 1. A pending
+#' 32-bit half-word stays pending. `rnbinom()`'s `mu` is not offered: the
+#' stream is defined on `prob`, and `size / (size + mu)` would round.
+#'
+#' A pair is refused when `(1 - prob) / prob * (size + 10 * sqrt(size))`
+#' exceeds 1e13, the Poisson's bound on its mean (beyond it the Poisson
+#' method no longer gives Poisson counts).
+#'
+#' @param g A generator from [pcg64()].
+#' @param n Number of values, a whole number from 0.
+#' @param size Target numbers of successes, above 0 (not necessarily whole),
+#'   recycled along the draws.
+#' @param prob Probabilities of success, above 0 and at most 1, recycled
+#'   along the draws.
+#' @return An integer vector of length `n`, or a double vector when a value
+#'   exceeds R's integer range.
+#' @family PCG64 discrete distributions
+#' @export
+#' @examples
+#' g <- pcg64(1)
+#' pcg64_negative_binomial(g, 5, size = 3, prob = 0.5)
+pcg64_negative_binomial <- function(g, n = 1L, size, prob) {
+  if (missing(g)) abort_missing("g", sys.call())
+  call <- sys.call()
+  size <- check_param(size, "size", "positive numbers", function(v) v > 0, call)
+  prob <- check_param(prob, "prob", "probabilities above 0 and at most 1",
+                      function(v) v > 0 & v <= 1, call)
+  len <- max(length(size), length(prob))
+  s <- rep_len(size, len)
+  p <- rep_len(prob, len)
+  over <- which((1 - p) / p * (s + 10 * sqrt(s)) > 1e13)
+  if (length(over)) {
+    i <- over[[1L]]
+    abort_argument(sprintf(paste(
+      "`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13,",
+      "the Poisson's bound; draw %s has size = %s and prob = %s."
+    ), format(i, scientific = FALSE), describe(s[[i]]), describe(p[[i]])), call)
+  }
+  .Call(ffi_pcg64_negative_binomial, g, n, size, prob)
+}

@@ -44,4 +44,8 @@ mt_binomial_btpe(g, 5, size = 100, prob = 0.4)
 Kachitvichyanukul, V. and Schmeiser, B. W. (1988). Binomial
 random variate generation. \emph{Communications of the ACM}, 31(2), 216-222.
 }
+\seealso{
+Other MT19937 discrete distributions: 
+\code{\link{mt_poisson}()}
+}
 \concept{MT19937 discrete distributions}

@@ -49,8 +49,10 @@ random variate generation. \emph{Communications of the ACM}, 31(2), 216-222.
 }
 \seealso{
 Other PCG64 discrete distributions: 
+\code{\link{pcg64_geometric}()},
 \code{\link{pcg64_hypergeometric}()},
 \code{\link{pcg64_logseries}()},
-\code{\link{pcg64_multinomial}()}
+\code{\link{pcg64_multinomial}()},
+\code{\link{pcg64_negative_binomial}()}
 }
 \concept{PCG64 discrete distributions}

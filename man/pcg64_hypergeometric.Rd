@@ -56,7 +56,9 @@ Mathematics}, 31(1), 181-189.
 \seealso{
 Other PCG64 discrete distributions: 
 \code{\link{pcg64_binomial}()},
+\code{\link{pcg64_geometric}()},
 \code{\link{pcg64_logseries}()},
-\code{\link{pcg64_multinomial}()}
+\code{\link{pcg64_multinomial}()},
+\code{\link{pcg64_negative_binomial}()}
 }
 \concept{PCG64 discrete distributions}

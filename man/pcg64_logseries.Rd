@@ -36,7 +36,9 @@ Society, Series C}, 30(3), 249-253.
 \seealso{
 Other PCG64 discrete distributions: 
 \code{\link{pcg64_binomial}()},
+\code{\link{pcg64_geometric}()},
 \code{\link{pcg64_hypergeometric}()},
-\code{\link{pcg64_multinomial}()}
+\code{\link{pcg64_multinomial}()},
+\code{\link{pcg64_negative_binomial}()}
 }
 \concept{PCG64 discrete distributions}

@@ -41,7 +41,9 @@ pcg64_multinomial(g, 3, size = 10, prob = c(a = 0.2, b = 0.3, c = 0.5))
 \seealso{
 Other PCG64 discrete distributions: 
 \code{\link{pcg64_binomial}()},
+\code{\link{pcg64_geometric}()},
 \code{\link{pcg64_hypergeometric}()},
-\code{\link{pcg64_logseries}()}
+\code{\link{pcg64_logseries}()},
+\code{\link{pcg64_negative_binomial}()}
 }
 \concept{PCG64 discrete distributions}

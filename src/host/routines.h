@@ -51,6 +51,9 @@ SEXP ffi_pcg64_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k);
 SEXP ffi_pcg64_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob);
 SEXP ffi_pcg64_logseries(SEXP g, SEXP n, SEXP prob);
 SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_pcg64_geometric(SEXP g, SEXP n, SEXP prob);
+SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda);
 }
 
 #endif

@@ -20,3 +20,13 @@ SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob) {
     return static_cast<int>(vemo::dist_binomial_btpe(e, static_cast<int64_t>(s), p, setups));
   }, Recycled(size), Recycled(prob));
 }
+
+SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda) {
+  vemo::MtState* state = generator_mt(g);
+  const int count = generator_count(n, "n");
+  param_check_closed(lambda, 0.0, 1e13, "`lambda` must hold numbers from 0 to 1e13.");
+  vemo::mt19937_ref e(state);
+  return counts_result(fill_each<double>(count, [&e](double mean) {
+    return static_cast<double>(vemo::dist_poisson(e, mean));
+  }, Recycled(lambda)));
+}

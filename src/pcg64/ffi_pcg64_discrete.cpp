@@ -1,5 +1,6 @@
 // Discrete distributions on PCG64: binomial, geometric, negative binomial,
 // hypergeometric, multinomial and logarithmic series.
+#include <cmath>
 #include <cstdint>
 
 #include <vemo/discrete.h>
@@ -13,6 +14,13 @@
 namespace {
 
 constexpr double INT_MAX_D = 2147483647.0;
+
+// The negative binomial's bound: (1 - p) / p * (size + 10 sqrt(size)), a
+// gamma far in its tail times the odds, within the Poisson's 1e13.
+bool negative_binomial_in_domain(double size, double prob) {
+  // As R computes it: each operation rounded.
+  return (1.0 - prob) / prob * (size + vemo::detail::rounded(10.0 * std::sqrt(size))) <= 1e13;
+}
 
 }  // namespace
 
@@ -86,4 +94,36 @@ SEXP ffi_pcg64_logseries(SEXP g, SEXP n, SEXP prob) {
   return counts_result(fill_each<double>(count, [&e](double p) {
     return vemo::dist_logseries(e, p);
   }, Recycled(prob)));
+}
+
+SEXP ffi_pcg64_geometric(SEXP g, SEXP n, SEXP prob) {
+  vemo::Pcg64State* state = generator_pcg64(g);
+  const int count = generator_count(n, "n");
+  param_check_closed(prob, 1e-300, 1.0, "`prob` must hold numbers from 1e-300 to 1.");
+  vemo::pcg64_ref e(state);
+  // rgeom's count of failures: one less than the trial of the first success.
+  return counts_result(fill_each<double>(count, [&e](double p) {
+    return vemo::dist_geometric(e, p) - 1.0;
+  }, Recycled(prob)));
+}
+
+SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
+  vemo::Pcg64State* state = generator_pcg64(g);
+  const int count = generator_count(n, "n");
+  const char* message = "`size` must be positive and `prob` in (0, 1], with a Poisson mean of at most 1e13.";
+  param_check(size, message, [](double v) { return v > 0.0 && v <= 1e13; });
+  param_check(prob, message, [](double v) { return v > 0.0 && v <= 1.0; });
+  // The gamma's reach times the odds bounds the Poisson's mean (checked in R
+  // pairwise; here for every pair, so a mean never leaves the domain).
+  const double* s = REAL(size);
+  const double* p = REAL(prob);
+  double most_size = 0.0, least_prob = 1.0;
+  for (R_xlen_t i = 0; i < XLENGTH(size); ++i) most_size = s[i] > most_size ? s[i] : most_size;
+  for (R_xlen_t i = 0; i < XLENGTH(prob); ++i) least_prob = p[i] < least_prob ? p[i] : least_prob;
+  vemo::pcg64_ref e(state);
+  const bool bounded = negative_binomial_in_domain(most_size, least_prob);
+  return counts_result(fill_each<double>(count, [&e, bounded](double r, double q) {
+    if (!bounded && !negative_binomial_in_domain(r, q)) return NA_REAL;
+    return static_cast<double>(vemo::dist_negative_binomial(e, r, q));
+  }, Recycled(size), Recycled(prob)));
 }

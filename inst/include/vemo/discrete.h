@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "common.h"
+#include "distributions.h"
 #include "log_factorial_table.h"
 
 namespace vemo {
@@ -308,6 +309,29 @@ inline int64_t geometric_search(Engine& e, double p) {
     sum = next;
   }
   return x;
+}
+
+// The trial of the first success, 0 < p <= 1, as a double: sequential search
+// from p = 1/3 (the double nearest) up, inversion of an exponential below.
+// The published inversion gives 0 when E is 0; here that is 1, the support's
+// least value.
+template <class Engine>
+inline double dist_geometric(Engine& e, double p) {
+  if (p >= 0.3333333333333333) return static_cast<double>(geometric_search(e, p));
+  const double x = std::ceil(-dist_exponential(e) / std::log1p(-p));
+  return x == 0.0 ? 1.0 : x;
+}
+
+// ---------------------------------------------------------------------------
+// Negative binomial, the failures before the r-th success, r > 0,
+// 0 < p <= 1: a Poisson count whose mean is a gamma deviate times
+// (1 - p) / p. The gamma is drawn even when p = 1 (the mean is then 0 and the
+// Poisson draws nothing). The mean must stay within the Poisson's domain.
+template <class Engine>
+inline int64_t dist_negative_binomial(Engine& e, double r, double p) {
+  // Rounded on its own: the Poisson adds the mean to products.
+  const double mean = detail::rounded(dist_gamma(e, r) * ((1.0 - p) / p));
+  return dist_poisson(e, mean);
 }
 
 // ---------------------------------------------------------------------------

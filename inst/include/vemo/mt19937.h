@@ -31,6 +31,8 @@
 
 #include "sha512.h"
 #include "common.h"
+#include "discrete.h"
+#include "distributions.h"
 
 namespace vemo {
 
@@ -581,6 +583,9 @@ class mt19937_draws {
   void shuffle(RandomIt first, RandomIt last) {
     mt_shuffle(rec(), first, last);
   }
+  // As mt_poisson() and mt_binomial_btpe() in R, with their domains.
+  int64_t poisson(double lambda) { return dist_poisson(self(), lambda); }
+  int64_t binomial_btpe(int64_t n, double p) { return dist_binomial_btpe(self(), n, p); }
 
   // Jumps ahead, as mt_jump() in R: count times 2^128 outputs. And a jump
   // of any n outputs, given g = mt_jump_poly(n) (see mt_jump_ahead). Both
@@ -595,6 +600,7 @@ class mt19937_draws {
 
  private:
   MtState* rec() { return static_cast<Derived*>(this)->record(); }
+  Derived& self() { return static_cast<Derived&>(*this); }
 };
 
 // An engine that owns its record; a copy is an independent generator that
