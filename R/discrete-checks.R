@@ -29,3 +29,23 @@ check_param_prob <- function(x, arg, call) {
 
 # A binomial size: the published rules lose accuracy beyond R's integers.
 check_param_size <- function(x, arg, call) check_param_whole(x, arg, 2147483647, call)
+
+# How many draws a check of recycled parameters must look at: the pattern of
+# parameter combinations repeats with the least common multiple of their
+# lengths, and only `count` draws are made.
+recycled_span <- function(count, ...) {
+  count <- max(count, 1)
+  span <- 1
+  for (len in c(...)) {
+    a <- span
+    b <- len
+    while (b > 0) {
+      r <- a %% b
+      a <- b
+      b <- r
+    }
+    span <- span / a * len
+    if (span >= count) return(count)
+  }
+  span
+}

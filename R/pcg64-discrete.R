@@ -84,7 +84,8 @@ pcg64_hypergeometric <- function(g, nn = 1L, m, n, k) {
   m <- check_param_whole(m, "m", 999999999, call)
   n <- check_param_whole(n, "n", 999999999, call)
   k <- check_param_whole(k, "k", 1999999998, call)
-  len <- max(length(m), length(n), length(k))
+  nn <- check_count(nn, "nn", call = call)
+  len <- recycled_span(nn, length(m), length(n), length(k))
   over <- which(rep_len(k, len) > rep_len(m, len) + rep_len(n, len))
   if (length(over)) {
     i <- over[[1L]]
@@ -238,7 +239,8 @@ pcg64_negative_binomial <- function(g, n = 1L, size, prob) {
   size <- check_param(size, "size", "positive numbers", function(v) v > 0, call)
   prob <- check_param(prob, "prob", "probabilities above 0 and at most 1",
                       function(v) v > 0 & v <= 1, call)
-  len <- max(length(size), length(prob))
+  n <- check_count(n, "n", call = call)
+  len <- recycled_span(n, length(size), length(prob))
   s <- rep_len(size, len)
   p <- rep_len(prob, len)
   over <- which((1 - p) / p * (s + 10 * sqrt(s)) > 1e13)
