@@ -40,6 +40,14 @@ returns_positions <- function(count_arg) {
       identical(length(value), coerced_count(args[[count_arg]]))
   }
 }
+# A matrix of counts, one column per draw, with as many rows as the
+# probabilities at args[[prob_arg]].
+returns_count_matrix <- function(count_arg, prob_arg) {
+  function(value, args) {
+    is.integer(value) && identical(names(attributes(value)), "dim") &&
+      identical(dim(value), c(length(args[[prob_arg]]), coerced_count(args[[count_arg]])))
+  }
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -79,8 +87,9 @@ returns_pcg64_state <- function(value, args) {
 mt_words <- function() (seq_len(624) * 2654435761) %% 2^32
 
 # kind: the handle the routine takes ("mt", "pcg64"), or "none" for a
-# constructor. valid: argument lists after the handle that must succeed; they
-# take the paths that allocate (coercions, scratch memory, long keys).
+# constructor; object: TRUE when it also takes the generator object. valid:
+# argument lists after the handle that must succeed; they take the paths that
+# allocate (coercions, scratch memory, long keys).
 routine_table <- list(
   ffi_mt_new = list(kind = "none", returns = returns_handle, valid = list(list())),
   ffi_mt_seed_words = list(kind = "mt", returns = returns_null, valid = list(
@@ -89,7 +98,7 @@ routine_table <- list(
   ffi_mt_seed_bytes = list(kind = "mt", returns = returns_null, valid = list(
     list(charToRaw("abc")), list(raw()), list(raw(5)), list(as.raw(0:255))
   )),
-  ffi_mt_random = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+  ffi_mt_random = list(kind = "mt", object = TRUE, returns = returns_doubles(1L), valid = list(
     list(5L), list(0L), list(700)
   )),
   ffi_mt_uint32 = list(kind = "mt", returns = returns_scalar, valid = list(list())),
@@ -187,6 +196,30 @@ routine_table <- list(
   # Takes no handle: it makes new ones.
   ffi_pcg64_spawn = list(kind = "none", returns = returns_spawned(4L), valid = list(
     list(c(1, 2), c(7, 9), 5, 3L, list(handle = NULL, anchor = NULL, slot = 0L))
+  )),
+  ffi_pcg64_binomial = list(kind = "pcg64", object = TRUE, returns = returns_integers(1L), valid = list(
+    list(5L, 10, 0.3), list(0L, 0, 0), list(40, c(0, 20, 1000, 2147483647), c(0.3, 1, 0.6))
+  )),
+  ffi_pcg64_hypergeometric = list(kind = "pcg64", object = TRUE, returns = returns_integers(1L), valid = list(
+    list(5L, 50, 50, 20), list(0L, 0, 0, 0), list(9, c(5, 999999999), c(20, 3), c(3, 1e9))
+  )),
+  ffi_pcg64_multinomial = list(kind = "pcg64", object = TRUE, returns = returns_count_matrix(1L, 3L), valid = list(
+    list(5L, 10, c(0.2, 0.3, 0.5)), list(0L, 3, 1), list(4, 2147483647, c(0.5, 0.5))
+  )),
+  ffi_pcg64_logseries = list(kind = "pcg64", object = TRUE, returns = returns_positions(1L), valid = list(
+    list(5L, 0.5), list(0L, 0), list(7, c(0, 0.999999))
+  )),
+  ffi_mt_binomial_btpe = list(kind = "mt", object = TRUE, returns = returns_integers(1L), valid = list(
+    list(5L, 10, 0.3), list(0L, 0, 0), list(40, c(0, 20, 1000, 2147483647), c(0.3, 1, 0.6))
+  )),
+  ffi_pcg64_geometric = list(kind = "pcg64", object = TRUE, returns = returns_positions(1L), valid = list(
+    list(5L, 0.5), list(0L, 1), list(6, c(1e-300, 0.01, 1))
+  )),
+  ffi_pcg64_negative_binomial = list(kind = "pcg64", object = TRUE, returns = returns_positions(1L), valid = list(
+    list(5L, 3, 0.5), list(0L, 1, 1), list(6, c(0.5, 100, 1e6), c(1, 0.01, 0.5))
+  )),
+  ffi_mt_poisson = list(kind = "mt", object = TRUE, returns = returns_positions(1L), valid = list(
+    list(5L, 4), list(0L, 0), list(6, c(0, 1000, 1e13))
   ))
 )
 

@@ -55,8 +55,11 @@ fuzz_pool <- function() {
 
 # The error a routine of `kind` must raise for a pool object in the handle
 # position; NA for a live handle of that kind, which the routine may use.
-expected_handle_error <- function(label, kind) {
+# Routines marked `object = TRUE` also take a generator object of their kind
+# (the pool's `generator` is an MT19937 one).
+expected_handle_error <- function(label, kind, object = FALSE) {
   if (label == paste0("live_", kind)) return(NA_character_)
+  if (object && label == "generator" && kind == "mt") return(NA_character_)
   if (label == paste0("cleared_", kind)) return(handle_messages[[kind]][["finalized"]])
   handle_messages[[kind]][["not_handle"]]
 }
@@ -109,7 +112,7 @@ fuzz_routine <- function(routine, entry, pool, n_random) {
       note("%s returned a %s of length %d", desc, typeof(res$value), length(res$value))
     }
     if (h_label != "victim") {
-      expected <- expected_handle_error(h_label, kind)
+      expected <- expected_handle_error(h_label, kind, isTRUE(entry$object))
       if (!is.na(expected) && (res$ok || !identical(res$message, expected))) {
         note("%s: expected \"%s\", got %s", desc, expected,
              if (res$ok) "a result" else sprintf("\"%s\"", res$message))
