@@ -45,6 +45,15 @@
 #'   `vemo::poisson_mean(lambda)`) for many draws. With the ziggurat tables of
 #'   `<vemo/ziggurat_tables.h>`.
 #' * `<vemo/sha512.h>`: `vemo::sha512_digest()`, used by byte seeds.
+#' * `<vemo/discrete.h>` (included by both engine headers): counts over any
+#'   engine, as `vemo::dist_binomial()`, `vemo::dist_geometric()`, ...; on
+#'   `vemo::pcg64` the methods `binomial(n, p)`, `geometric(p)` (the trial of
+#'   the first success: [pcg64_geometric()] plus one), `negative_binomial(r,
+#'   p)`, `hypergeometric(good, bad, k)`, `multinomial(n, p, d, out)` (one
+#'   draw's `d` counts into `out`) and `logseries(p)`; on `vemo::mt19937`
+#'   `poisson(lambda)` and `binomial_btpe(n, p)`. Each gives the values of
+#'   the R function it names, within that function's domain; `log k!` comes
+#'   from the table in `<vemo/log_factorial_table.h>`.
 #' * `VEMO_API_VERSION`: the version of this interface, a macro.
 #'
 #' Each engine is a standard UniformRandomBitGenerator (`result_type`,

@@ -51,6 +51,14 @@ uses \code{random()} alone), each also taking its constants worked out once
 \code{vemo::poisson_mean(lambda)}) for many draws. With the ziggurat tables of
 \verb{<vemo/ziggurat_tables.h>}.
 \item \verb{<vemo/sha512.h>}: \code{vemo::sha512_digest()}, used by byte seeds.
+\item \verb{<vemo/discrete.h>} (included by both engine headers): counts over any
+engine, as \code{vemo::dist_binomial()}, \code{vemo::dist_geometric()}, ...; on
+\code{vemo::pcg64} the methods \code{binomial(n, p)}, \code{geometric(p)} (the trial of
+the first success: \code{\link[=pcg64_geometric]{pcg64_geometric()}} plus one), \code{negative_binomial(r, p)}, \code{hypergeometric(good, bad, k)}, \code{multinomial(n, p, d, out)} (one
+draw's \code{d} counts into \code{out}) and \code{logseries(p)}; on \code{vemo::mt19937}
+\code{poisson(lambda)} and \code{binomial_btpe(n, p)}. Each gives the values of
+the R function it names, within that function's domain; \verb{log k!} comes
+from the table in \verb{<vemo/log_factorial_table.h>}.
 \item \code{VEMO_API_VERSION}: the version of this interface, a macro.
 }
 

@@ -79,6 +79,14 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_mt_uniform_recycled, 4),
     CALLDEF(ffi_mt_exponential_recycled, 3),
     CALLDEF(ffi_mt_randn_recycled, 4),
+    CALLDEF(ffi_pcg64_binomial, 4),
+    CALLDEF(ffi_pcg64_hypergeometric, 5),
+    CALLDEF(ffi_pcg64_multinomial, 4),
+    CALLDEF(ffi_pcg64_logseries, 3),
+    CALLDEF(ffi_mt_binomial_btpe, 4),
+    CALLDEF(ffi_pcg64_geometric, 3),
+    CALLDEF(ffi_pcg64_negative_binomial, 4),
+    CALLDEF(ffi_mt_poisson, 3),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

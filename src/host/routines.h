@@ -75,6 +75,14 @@ SEXP ffi_mt_randbytes(SEXP g, SEXP n);
 SEXP ffi_mt_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max);
 SEXP ffi_mt_exponential_recycled(SEXP g, SEXP n, SEXP rate);
 SEXP ffi_mt_randn_recycled(SEXP g, SEXP n, SEXP mean, SEXP sd);
+SEXP ffi_pcg64_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_pcg64_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k);
+SEXP ffi_pcg64_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_pcg64_logseries(SEXP g, SEXP n, SEXP prob);
+SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_pcg64_geometric(SEXP g, SEXP n, SEXP prob);
+SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda);
 }
 
 #endif

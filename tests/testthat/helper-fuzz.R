@@ -45,6 +45,14 @@ returns_raw <- function(count_arg) {
     is.raw(value) && is.null(attributes(value)) && identical(length(value), coerced_count(args[[count_arg]]))
   }
 }
+# A matrix of counts, one column per draw, with as many rows as the
+# probabilities at args[[prob_arg]].
+returns_count_matrix <- function(count_arg, prob_arg) {
+  function(value, args) {
+    is.integer(value) && identical(names(attributes(value)), "dim") &&
+      identical(dim(value), c(length(args[[prob_arg]]), coerced_count(args[[count_arg]])))
+  }
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -290,6 +298,30 @@ routine_table <- list(
   )),
   ffi_mt_randn_recycled = list(kind = "mt", returns = returns_doubles(1L), valid = list(
     list(7L, 0.3, 1.7), list(0L, 0, 1), list(50, c(0, 100), c(1, 0, 3))
+  )),
+  ffi_pcg64_binomial = list(kind = "pcg64", returns = returns_integers(1L), valid = list(
+    list(5L, 10, 0.3), list(0L, 0, 0), list(40, c(0, 20, 1000, 2147483647), c(0.3, 1, 0.6))
+  )),
+  ffi_pcg64_hypergeometric = list(kind = "pcg64", returns = returns_integers(1L), valid = list(
+    list(5L, 50, 50, 20), list(0L, 0, 0, 0), list(9, c(5, 999999999), c(20, 3), c(3, 1e9))
+  )),
+  ffi_pcg64_multinomial = list(kind = "pcg64", returns = returns_count_matrix(1L, 3L), valid = list(
+    list(5L, 10, c(0.2, 0.3, 0.5)), list(0L, 3, 1), list(4, 2147483647, c(0.5, 0.5))
+  )),
+  ffi_pcg64_logseries = list(kind = "pcg64", returns = returns_positions(1L), valid = list(
+    list(5L, 0.5), list(0L, 0), list(7, c(0, 0.999999))
+  )),
+  ffi_mt_binomial_btpe = list(kind = "mt", returns = returns_integers(1L), valid = list(
+    list(5L, 10, 0.3), list(0L, 0, 0), list(40, c(0, 20, 1000, 2147483647), c(0.3, 1, 0.6))
+  )),
+  ffi_pcg64_geometric = list(kind = "pcg64", returns = returns_positions(1L), valid = list(
+    list(5L, 0.5), list(0L, 1), list(6, c(1e-300, 0.01, 1))
+  )),
+  ffi_pcg64_negative_binomial = list(kind = "pcg64", returns = returns_positions(1L), valid = list(
+    list(5L, 3, 0.5), list(0L, 1, 1), list(6, c(0.5, 100, 1e6), c(1, 0.01, 0.5))
+  )),
+  ffi_mt_poisson = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 4), list(0L, 0), list(6, c(0, 1000, 1e13))
   ))
 )
 

@@ -35,6 +35,8 @@
 #include "sha512.h"
 #include "common.h"
 #include "variates.h"
+#include "discrete.h"
+#include "distributions.h"
 
 namespace vemo {
 
@@ -585,6 +587,9 @@ class mt19937_draws {
   void shuffle(RandomIt first, RandomIt last) {
     mt_shuffle(rec(), first, last);
   }
+  // As mt_poisson() and mt_binomial_btpe() in R, with their domains.
+  int64_t poisson(double lambda) { return dist_poisson(self(), lambda); }
+  int64_t binomial_btpe(int64_t n, double p) { return dist_binomial_btpe(self(), n, p); }
 
   // Variates, as mt_normal(), mt_gamma(), ... in R, one value per call with
   // the domains given there (see vemo/variates.h).

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "common.h"
+#include "discrete.h"
 #include "distributions.h"
 
 #if defined(__SIZEOF_INT128__) && !defined(VEMO_PCG64_PORTABLE)
@@ -394,6 +395,22 @@ class pcg64_draws {
   double exponential() { return dist_exponential(self()); }
   double gamma(double a) { return dist_gamma(self(), a); }
   int64_t poisson(double lambda) { return dist_poisson(self(), lambda); }
+
+  // Discrete distributions (vemo/discrete.h), as pcg64_binomial(),
+  // pcg64_geometric(), pcg64_negative_binomial(), pcg64_hypergeometric(),
+  // pcg64_multinomial() and pcg64_logseries() in R, with their domains, except
+  // that geometric() gives the trial of the first success (rgeom's count plus
+  // one) and multinomial() writes one draw's d counts to out.
+  int64_t binomial(int64_t n, double p) { return dist_binomial(self(), n, p); }
+  double geometric(double p) { return dist_geometric(self(), p); }
+  int64_t negative_binomial(double r, double p) { return dist_negative_binomial(self(), r, p); }
+  int64_t hypergeometric(int64_t good, int64_t bad, int64_t k) {
+    return dist_hypergeometric(self(), good, bad, k);
+  }
+  void multinomial(int64_t n, const double* p, int64_t d, int64_t* out) {
+    dist_multinomial(self(), n, p, d, out);
+  }
+  double logseries(double p) { return dist_logseries(self(), p); }
 
   // The record itself: read or write it to save and restore the state.
   Pcg64State& state() { return *rec(); }
