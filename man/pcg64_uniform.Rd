@@ -22,7 +22,10 @@ Each value is \code{min + (max - min) * u} for a uniform \code{u} as
 \code{\link[=pcg64_random]{pcg64_random()}} draws it, subtracting, multiplying and adding in that
 order, each step rounded on its own. \code{max} may be below \code{min}. The ends
 are recycled along the draws as in \code{\link[=runif]{runif()}}; the stream of \code{u} is the
-same whatever the ends.
+same whatever the ends. A range whose width \code{max - min} overflows is
+refused. As with \code{\link[=runif]{runif()}}, \code{max} itself is returned only when the range
+is narrow compared with \code{min} (a few units in the last place wide, say),
+where \code{min + (max - min) * u} rounds up to \code{max} for \code{u} near 1.
 }
 \examples{
 g <- pcg64()
