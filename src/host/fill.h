@@ -93,6 +93,7 @@ class Recycled {
   // The first `length` elements of a vector, read from `values`.
   Recycled(const double* values, R_xlen_t length) : values_(values), length_(length) {}
   bool scalar() const { return length_ == 1; }
+  R_xlen_t length() const { return length_; }
   double operator[](R_xlen_t i) const { return length_ == 1 ? values_[0] : values_[i % length_]; }
 
  private:

@@ -11,24 +11,36 @@
 #include "host/fill.h"
 #include "host/r.h"
 
-// A double vector of at least one value, each value(v) true (NaN must fail it).
+// The elements of a parameter vector that `count` draws read (its first
+// min(length, count), at least one), each passing valid() (NaN must fail it).
+// A longer ALTREP vector (a compact sequence, say) is copied in part rather
+// than made whole; the copy is scratch memory that R frees after the call.
 template <class Valid>
-void param_check(SEXP x, const char* message, Valid valid) {
+Recycled param_check(SEXP x, int count, const char* message, Valid valid) {
   if (TYPEOF(x) != REALSXP || XLENGTH(x) < 1) Rf_error("%s", message);
-  const double* values = REAL(x);
-  for (R_xlen_t i = 0, n = XLENGTH(x); i < n; ++i) {
+  const R_xlen_t used = XLENGTH(x) < count ? XLENGTH(x) : (count > 0 ? count : 1);
+  const double* values;
+  if (ALTREP(x) && used < XLENGTH(x)) {
+    double* copy = reinterpret_cast<double*>(R_alloc(used, sizeof(double)));
+    REAL_GET_REGION(x, 0, used, copy);
+    values = copy;
+  } else {
+    values = REAL(x);
+  }
+  for (R_xlen_t i = 0; i < used; ++i) {
     if (!valid(values[i])) Rf_error("%s", message);
   }
+  return Recycled(values, used);
 }
 
 // Whole numbers from 0 to max.
-inline void param_check_whole(SEXP x, double max, const char* message) {
-  param_check(x, message, [max](double v) { return v >= 0 && v <= max && v == std::trunc(v); });
+inline Recycled param_check_whole(SEXP x, int count, double max, const char* message) {
+  return param_check(x, count, message, [max](double v) { return v >= 0 && v <= max && v == std::trunc(v); });
 }
 
 // Numbers in [low, high].
-inline void param_check_closed(SEXP x, double low, double high, const char* message) {
-  param_check(x, message, [low, high](double v) { return v >= low && v <= high; });
+inline Recycled param_check_closed(SEXP x, int count, double low, double high, const char* message) {
+  return param_check(x, count, message, [low, high](double v) { return v >= low && v <= high; });
 }
 
 // Counts drawn as doubles into `out` (a REALSXP): an integer vector holding

@@ -322,7 +322,7 @@ ref_logseries <- function(src, p) {
 
 # ---- Poisson (for MT19937) -----------------------------------------------
 
-ref_lg <- function(x) {
+ref_discrete_lg <- function(x) {
   if (x == 1 || x == 2) return(0)
   cs <- c(8.333333333333333e-02, -2.777777777777778e-03, 7.936507936507937e-04,
           -5.952380952380952e-04, 8.417508417508418e-04, -1.917526917526918e-03,
@@ -341,7 +341,7 @@ ref_lg <- function(x) {
   lg
 }
 
-ref_poisson <- function(src, lambda) {
+ref_discrete_poisson <- function(src, lambda) {
   if (lambda == 0) return(0)
   if (lambda < 10) {
     limit <- exp(-lambda)
@@ -375,7 +375,7 @@ ref_poisson <- function(src, lambda) {
       ref_hit("ptrs quick reject")
       next
     }
-    if ((log(V) + log(invalpha)) - log(a / (us * us) + b) <= (-lambda + k * loglam) - ref_lg(k + 1)) {
+    if ((log(V) + log(invalpha)) - log(a / (us * us) + b) <= (-lambda + k * loglam) - ref_discrete_lg(k + 1)) {
       ref_hit("ptrs accept")
       return(k)
     }

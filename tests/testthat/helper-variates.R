@@ -45,7 +45,7 @@ fixture_pow <- function(x, y) {
 
 # -- continuous ------------------------------------------------------------------
 
-ref_normal <- function(u, mean, sd) {
+ref_mt_normal <- function(u, mean, sd) {
   K <- 4 * exp(-0.5) / sqrt(2.0)
   repeat {
     u1 <- u()
@@ -57,9 +57,9 @@ ref_normal <- function(u, mean, sd) {
   mean + z * sd
 }
 
-ref_lognormal <- function(u, meanlog, sdlog) exp(ref_normal(u, meanlog, sdlog))
+ref_lognormal <- function(u, meanlog, sdlog) exp(ref_mt_normal(u, meanlog, sdlog))
 
-ref_gamma <- function(u, alpha, beta, pow) {
+ref_mt_gamma <- function(u, alpha, beta, pow) {
   if (alpha > 1) {
     LOG4 <- log(4.0)
     SG <- 1.0 + log(4.5)
@@ -90,10 +90,10 @@ ref_gamma <- function(u, alpha, beta, pow) {
   }
 }
 
-ref_beta <- function(u, a, b, pow) {
-  y <- ref_gamma(u, a, 1.0, pow)
+ref_mt_beta <- function(u, a, b, pow) {
+  y <- ref_mt_gamma(u, a, 1.0, pow)
   if (y == 0) return(0.0)
-  y / (y + ref_gamma(u, b, 1.0, pow))
+  y / (y + ref_mt_gamma(u, b, 1.0, pow))
 }
 
 # The floored modulo by 2 pi. fmod() is exact, and for |t| < 4 pi it is t or
@@ -161,7 +161,7 @@ lanczos_b <- c(0, 39916800, 120543840, 150917976, 105258076, 45995730, 13339535,
                357423, 32670, 1925, 66, 1)
 lanczos_g <- 0x1.81945b98p+2  # 6.024680040776729583740234375
 
-ref_lg <- function(x) {
+ref_mt_lg <- function(x) {
   if (x <= 2) return(0)
   num <- 0
   den <- 0
@@ -183,7 +183,7 @@ ref_lg <- function(x) {
 binomial_paths <- new.env()
 note_path <- function(path) binomial_paths[[path]] <- TRUE
 
-ref_binomial <- function(u, n, p) {
+ref_mt_binomial <- function(u, n, p) {
   if (p == 0 || p == 1) {
     note_path(if (p == 0) "prob 0" else "prob 1")
     return(if (p == 0) 0 else n)
@@ -194,7 +194,7 @@ ref_binomial <- function(u, n, p) {
   }
   if (p > 0.5) {
     note_path("flip")
-    return(n - ref_binomial(u, n, 1.0 - p))
+    return(n - ref_mt_binomial(u, n, 1.0 - p))
   }
   if (n * p < 10.0) {
     x <- 0
@@ -232,11 +232,11 @@ ref_binomial <- function(u, n, p) {
       alpha <- (2.83 + 5.1 / b) * spq
       lpq <- log(p / (1.0 - p))
       m <- floor((n + 1) * p)
-      h <- ref_lg(m + 1) + ref_lg(n - m + 1)
+      h <- ref_mt_lg(m + 1) + ref_mt_lg(n - m + 1)
       squeeze <- TRUE
     }
     v <- v * (alpha / (a / (us * us) + b))
-    if (log(v) <= h - ref_lg(k + 1) - ref_lg(n - k + 1) + (k - m) * lpq) {
+    if (log(v) <= h - ref_mt_lg(k + 1) - ref_mt_lg(n - k + 1) + (k - m) * lpq) {
       note_path("btrs, squeeze accepts")
       return(k)
     }

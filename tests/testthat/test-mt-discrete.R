@@ -73,7 +73,7 @@ test_that("Poisson draws follow multiplication and PTRS double for double", {
   for (lambda in list(0, 0.5, 4, 9.99, 10, 30, 1000, 1e6, c(4, 1000, 0))) {
     g <- mt19937()
     got <- expect_mt_reference(g, function(g) mt_poisson(g, 400, lambda),
-                               function(src, i) ref_poisson(src, at(lambda, i)), 400)
+                               function(src, i) ref_discrete_poisson(src, at(lambda, i)), 400)
     expect_type(got, "integer")
   }
   expect_identical(mt_get_state(local({

@@ -30,11 +30,11 @@ expect_known <- function(name, draw, ref, params, n = 25L, seed = 20260101) {
 test_that("normal deviates by the ratio of uniforms follow the rule", {
   params <- list(c(0, 1), c(3.5, 2), c(-1000, 0.25), c(7, 0))
   expect_known("mt_normal", function(g, n, p) mt_normal(g, n, mean = p[1], sd = p[2]),
-               function(g, n, p) draws(n, function() ref_normal(uniforms_of(g), p[1], p[2])), params)
+               function(g, n, p) draws(n, function() ref_mt_normal(uniforms_of(g), p[1], p[2])), params)
   expect_known("mt_lognormal", function(g, n, p) mt_lognormal(g, n, meanlog = p[1], sdlog = p[2]),
                function(g, n, p) draws(n, function() ref_lognormal(uniforms_of(g), p[1], p[2])), params)
   # The defaults, and one value by default.
-  expect_identical(mt_normal(mt19937(5)), ref_normal(uniforms_of(mt19937(5)), 0, 1))
+  expect_identical(mt_normal(mt19937(5)), ref_mt_normal(uniforms_of(mt19937(5)), 0, 1))
   expect_identical(mt_lognormal(mt19937(5)), exp(mt_normal(mt19937(5))))
 })
 
@@ -43,7 +43,7 @@ test_that("the ratio-of-uniforms normal neither reads nor changes the cached nor
   mt_gauss(g)  # leaves the second of its pair in the cache
   before <- mt_get_state(g)
   twin <- mt_copy(g)
-  expect_identical(mt_normal(g, 3), draws(3, function() ref_normal(uniforms_of(twin), 0, 1)))
+  expect_identical(mt_normal(g, 3), draws(3, function() ref_mt_normal(uniforms_of(twin), 0, 1)))
   after <- mt_get_state(g)
   expect_true(after$has_cached_normal)
   expect_identical(after$cached_normal, before$cached_normal)
@@ -52,7 +52,7 @@ test_that("the ratio-of-uniforms normal neither reads nor changes the cached nor
 
 test_that("gamma deviates follow each of the three methods", {
   expect_known("mt_gamma", function(g, n, p) mt_gamma(g, n, shape = p[1], scale = p[2]),
-               function(g, n, p) draws(n, function() ref_gamma(uniforms_of(g), p[1], p[2], fixture_pow)),
+               function(g, n, p) draws(n, function() ref_mt_gamma(uniforms_of(g), p[1], p[2], fixture_pow)),
                list(c(5, 1), c(1.5, 2), c(1, 3), c(0.5, 1), c(0.3, 2), c(0.999, 0.5)))
 })
 
@@ -66,7 +66,7 @@ test_that("a gamma u1 outside (1e-7, 0.9999999) is drawn again, alone", {
     first <- mt_random(peek)
     expect_true(if (spot$side == "high") first >= 0.9999999 else first <= 1e-7)
     expect_identical(hex_bits(mt_gamma(g, 3, shape = 2.5, scale = 1.5)),
-                     hex_bits(draws(3, function() ref_gamma(uniforms_of(ref), 2.5, 1.5, fixture_pow))),
+                     hex_bits(draws(3, function() ref_mt_gamma(uniforms_of(ref), 2.5, 1.5, fixture_pow))),
                      label = spot$side)
     expect_same_stream(g, ref, spot$side)
   }
@@ -74,7 +74,7 @@ test_that("a gamma u1 outside (1e-7, 0.9999999) is drawn again, alone", {
 
 test_that("beta deviates follow the rule, with no second gamma after a zero", {
   expect_known("mt_beta", function(g, n, p) mt_beta(g, n, p[1], p[2]),
-               function(g, n, p) draws(n, function() ref_beta(uniforms_of(g), p[1], p[2], fixture_pow)),
+               function(g, n, p) draws(n, function() ref_mt_beta(uniforms_of(g), p[1], p[2], fixture_pow)),
                list(c(2, 3), c(0.5, 0.5), c(0.001, 2)), n = 12L)
   # A first shape of 0.001 makes most first gammas underflow to 0.
   expect_gt(sum(mt_beta(mt19937(20260101), 12, 0.001, 2) == 0), 0)
@@ -122,7 +122,7 @@ test_that("binomial deviates follow every path of the rule", {
                  c(2^40, 0.25), c(2^53 - 1, 0.9))
   expect_known("mt_binomial", function(g, n, p) mt_binomial(g, n, p[1], p[2]),
                function(g, n, p) {
-                 x <- draws(n, function() ref_binomial(uniforms_of(g), p[1], p[2]))
+                 x <- draws(n, function() ref_mt_binomial(uniforms_of(g), p[1], p[2]))
                  if (p[1] <= 2147483647) as.integer(x) else x
                }, params, n = 40L)
   expect_setequal(ls(binomial_paths), c("prob 0", "prob 1", "bernoulli", "flip", "geometric",
@@ -142,9 +142,9 @@ test_that("binomial draws with size 0 or prob 0 or 1 take exactly what the rule 
 
 test_that("the Lanczos log-gamma reference agrees with lgamma to within rounding", {
   for (x in c(3, 4, 5, 6, 10, 57, 1e3, 123456, 2^40, 2^53)) {
-    expect_lt(abs(ref_lg(x) - lgamma(x)), 1e-12 * max(1, abs(lgamma(x))), label = format(x))
+    expect_lt(abs(ref_mt_lg(x) - lgamma(x)), 1e-12 * max(1, abs(lgamma(x))), label = format(x))
   }
-  expect_identical(c(ref_lg(1), ref_lg(2)), c(0, 0))
+  expect_identical(c(ref_mt_lg(1), ref_mt_lg(2)), c(0, 0))
 })
 
 test_that("ranges with a step follow the rule, every form and both signs of step", {
@@ -261,11 +261,11 @@ test_that("long fills cross regenerations of the block and leave the record as s
   # Rejection loops take an odd number of outputs now and then, so pairs
   # straddle the end of the block too.
   long <- list(
-    normal = list(function(g) mt_normal(g, 600), function(g) draws(600, function() ref_normal(uniforms_of(g), 0, 1))),
+    normal = list(function(g) mt_normal(g, 600), function(g) draws(600, function() ref_mt_normal(uniforms_of(g), 0, 1))),
     vonmises = list(function(g) mt_vonmises(g, 300, 1, 4),
                     function(g) draws(300, function() ref_vonmises(uniforms_of(g), 1, 4))),
     binomial = list(function(g) mt_binomial(g, 500, 100, 0.3),
-                    function(g) as.integer(draws(500, function() ref_binomial(uniforms_of(g), 100, 0.3)))),
+                    function(g) as.integer(draws(500, function() ref_mt_binomial(uniforms_of(g), 100, 0.3)))),
     randrange = list(function(g) mt_randrange(g, -2^53, 2^53, size = 400),
                      function(g) draws(400, function() ref_randrange(words_of(g), -2^53, 2^53, 1, 2^54))),
     bytes_then_range = list(function(g) c(as.double(mt_randbytes(g, 1001)), mt_randrange(g, 7, size = 700)),
