@@ -89,7 +89,16 @@ cases <- list(
   ffi_pcg64_integers_wide = routine(function(n) function() call("ffi_pcg64_integers_wide", pcg, 0, 2^40, n)),
   ffi_pcg64_integers_wide_narrow = routine(function(n) {
     function() call("ffi_pcg64_integers_wide", pcg, 0, 1e9, n)
-  })
+  }),
+  # The distributions: MT draws from a tempered copy of the block, PCG64 from
+  # outputs made ahead in bulk; both must hand the record back whole at
+  # every check.
+  ffi_mt_normal = routine(function(n) function() call("ffi_mt_normal", mt, n, 0, 1)),
+  ffi_mt_binomial = routine(function(n) function() call("ffi_mt_binomial", mt, n, 1e6, 0.4)),
+  ffi_mt_poisson = routine(function(n) function() call("ffi_mt_poisson", mt, n, 1000)),
+  ffi_pcg64_normal = routine(function(n) function() call("ffi_pcg64_normal", pcg, n, 0, 1)),
+  ffi_pcg64_gamma = routine(function(n) function() call("ffi_pcg64_gamma", pcg, n, 0.5, NULL, NULL)),
+  ffi_pcg64_binomial = routine(function(n) function() call("ffi_pcg64_binomial", pcg, n, 1000, 0.7))
 )
 elapsed <- function(expr) system.time(expr)[["elapsed"]]
 
