@@ -54,11 +54,14 @@ uint32_t* words_of(SEXP x) {
   return out;
 }
 
-// A plain copy of a word vector, for the seed material to keep.
+// A plain copy of a word vector (fewer than 2^31, as is_word_vector()
+// found), for the seed material to keep. In chunks: the first touch of a
+// large fresh vector is slow, and an interrupt must be answered meanwhile.
 SEXP fresh_words(SEXP x) {
-  const R_xlen_t n = Rf_xlength(x);
+  const int n = static_cast<int>(Rf_xlength(x));
   SEXP out = PROTECT(Rf_allocVector(REALSXP, n));
-  if (n > 0) REAL_GET_REGION(x, 0, n, REAL(out));
+  double* dest = REAL(out);
+  in_chunks(n, [&](int start, int end) { REAL_GET_REGION(x, start, end - start, dest + start); });
   UNPROTECT(1);
   return out;
 }
