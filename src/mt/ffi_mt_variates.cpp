@@ -15,6 +15,7 @@
 #include "mt/mt_continuous.h"
 #include "mt/mt_core.h"
 #include "mt/mt_normal.h"
+#include "mt/mt_variates_batch.h"
 
 namespace {
 
@@ -78,6 +79,22 @@ SEXP fill_draws(MtState* state, int count, Draw draw, const Params&... params) {
   });
 }
 
+// A vector of `count` draws from a batch (mt/mt_attempts.h), for draws that
+// share their parameters; finish(values, start, end) then works on each
+// chunk's values in place.
+template <class Value, class Batch, class Finish>
+SEXP fill_batch(MtState* state, int count, Batch& batch, Finish finish) {
+  return fill_vector<Value>(count, [&](Value* out, int start, int end) {
+    mt_fill_attempts(state, out + start, end - start, batch);
+    finish(out, start, end);
+  });
+}
+
+template <class Value, class Batch>
+SEXP fill_batch(MtState* state, int count, Batch& batch) {
+  return fill_batch<Value>(state, count, batch, [](Value*, int, int) {});
+}
+
 // Whether the draws read only elements that fit R's integers.
 bool all_int(const Recycled& x, int count) {
   for (int i = 0; i < count; ++i) {
@@ -93,8 +110,15 @@ SEXP ffi_mt_normal(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
   const int count = generator_count(n, "n");
   const Recycled mean = param(mean_, count, "mean", FINITE, is_finite);
   const Recycled sd = param(sd_, count, "sd", FINITE_FROM_0, is_finite_from_0);
-  SEXP out = fill_draws<double>(
-      state, count, [](MtBlockEngine& e, double m, double s) { return vemo::variate_normal_ratio(e, m, s); }, mean, sd);
+  SEXP out;
+  if (all_scalar(mean, sd)) {
+    MtNormalBatch batch(mean[0], sd[0]);
+    out = fill_batch<double>(state, count, batch);
+  } else {
+    out = fill_draws<double>(
+        state, count, [](MtBlockEngine& e, double m, double s) { return vemo::variate_normal_ratio(e, m, s); }, mean,
+        sd);
+  }
   UNPROTECT(2);
   return out;
 }
@@ -104,8 +128,17 @@ SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog_, SEXP sdlog_) {
   const int count = generator_count(n, "n");
   const Recycled meanlog = param(meanlog_, count, "meanlog", FINITE, is_finite);
   const Recycled sdlog = param(sdlog_, count, "sdlog", FINITE_FROM_0, is_finite_from_0);
-  SEXP out = fill_draws<double>(
-      state, count, [](MtBlockEngine& e, double m, double s) { return vemo::variate_lognormal(e, m, s); }, meanlog, sdlog);
+  SEXP out;
+  if (all_scalar(meanlog, sdlog)) {
+    MtNormalBatch batch(meanlog[0], sdlog[0]);
+    out = fill_batch<double>(state, count, batch, [](double* values, int start, int end) {
+      for (int i = start; i < end; ++i) values[i] = std::exp(values[i]);
+    });
+  } else {
+    out = fill_draws<double>(
+        state, count, [](MtBlockEngine& e, double m, double s) { return vemo::variate_lognormal(e, m, s); }, meanlog,
+        sdlog);
+  }
   UNPROTECT(2);
   return out;
 }
@@ -115,8 +148,14 @@ SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
   const int count = generator_count(n, "n");
   const Recycled shape = param(shape_, count, "shape", FINITE_ABOVE_0, is_finite_above_0);
   const Recycled scale = param(scale_, count, "scale", FINITE_ABOVE_0, is_finite_above_0);
-  SEXP out = fill_draws<double>(
-      state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_gamma(e, a, b); }, shape, scale);
+  SEXP out;
+  if (all_scalar(shape, scale) && shape[0] > 1.0) {
+    MtGammaBatch batch(shape[0], scale[0]);
+    out = fill_batch<double>(state, count, batch);
+  } else {
+    out = fill_draws<double>(
+        state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_gamma(e, a, b); }, shape, scale);
+  }
   UNPROTECT(2);
   return out;
 }
@@ -126,8 +165,14 @@ SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
   const int count = generator_count(n, "n");
   const Recycled shape1 = param(shape1_, count, "shape1", FINITE_ABOVE_0, is_finite_above_0);
   const Recycled shape2 = param(shape2_, count, "shape2", FINITE_ABOVE_0, is_finite_above_0);
-  SEXP out = fill_draws<double>(
-      state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_beta(e, a, b); }, shape1, shape2);
+  SEXP out;
+  if (all_scalar(shape1, shape2) && shape1[0] > 1.0 && shape2[0] > 1.0) {
+    MtBetaBatch batch(shape1[0], shape2[0]);
+    out = fill_batch<double>(state, count, batch);
+  } else {
+    out = fill_draws<double>(
+        state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_beta(e, a, b); }, shape1, shape2);
+  }
   UNPROTECT(2);
   return out;
 }
@@ -190,8 +235,21 @@ SEXP ffi_mt_weibull(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
   const int count = generator_count(n, "n");
   const Recycled shape = param(shape_, count, "shape", FINITE_ABOVE_0, is_finite_above_0);
   const Recycled scale = param(scale_, count, "scale", FINITE_ABOVE_0, is_finite_above_0);
-  SEXP out = fill_draws<double>(
-      state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_weibull(e, a, b); }, shape, scale);
+  SEXP out;
+  if (all_scalar(shape, scale)) {
+    // In passes (uniforms, logarithms, powers): the library calls of one
+    // pass overlap, where a call of pow would wait on its log.
+    const double a = shape[0], b = scale[0];
+    out = fill_vector<double>(count, [state, a, b](double* values, int start, int end) {
+      mt_fill_doubles(state, values + start, end - start);
+      for (int i = start; i < end; ++i) values[i] = -std::log(1.0 - values[i]);
+      const double power = 1.0 / a;
+      for (int i = start; i < end; ++i) values[i] = b * std::pow(values[i], power);
+    });
+  } else {
+    out = fill_draws<double>(
+        state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_weibull(e, a, b); }, shape, scale);
+  }
   UNPROTECT(2);
   return out;
 }
@@ -214,6 +272,10 @@ SEXP binomial_fill(MtState* state, int count, const Recycled& size, const Recycl
       memo.first = vemo::detail::binomial_memo_first(plan, memo.size);
       memo.bounds = reinterpret_cast<double*>(R_alloc(memo.size, sizeof(double)));
       for (int64_t i = 0; i < memo.size; ++i) memo.bounds[i] = R_NaN;
+    }
+    if (plan.method == vemo::detail::BinomialPlan::BTRS) {
+      MtBinomialBatch<Value> batch(plan, &memo);
+      return fill_batch<Value>(state, count, batch);
     }
     return fill_vector<Value>(count, [&](Value* out, int start, int end) {
       for (int i = start; i < end; ++i) out[i] = static_cast<Value>(vemo::detail::binomial_draw(e, plan, &memo));

@@ -340,6 +340,17 @@ inline double binomial_bound_of(const BinomialPlan& plan, BinomialSqueezeMemo* m
   return binomial_squeeze_bound(plan, k);
 }
 
+// BTRS's squeeze constants, set on first need.
+inline void binomial_squeeze_prepare(BinomialPlan& plan) {
+  if (plan.squeeze) return;
+  const double n = plan.size;
+  plan.alpha = (2.83 + 5.1 / plan.b) * plan.spq;
+  plan.lpq = std::log(plan.prob / (1.0 - plan.prob));
+  plan.m = std::floor((n + 1.0) * plan.prob);
+  plan.h = variate_binomial_lg(plan.m + 1.0) + variate_binomial_lg((n - plan.m) + 1.0);
+  plan.squeeze = true;
+}
+
 // Hormann's BTRS (transformed rejection with squeeze), prob <= 0.5.
 template <class Engine>
 double binomial_btrs(Engine& e, BinomialPlan& plan, BinomialSqueezeMemo* memo) {
@@ -351,13 +362,7 @@ double binomial_btrs(Engine& e, BinomialPlan& plan, BinomialSqueezeMemo* memo) {
     if (us == 0.0 || k < 0.0 || k > n) continue;
     double v = e.random();
     if (us >= 0.07 && v <= plan.vr) return k;
-    if (!plan.squeeze) {
-      plan.alpha = (2.83 + 5.1 / b) * plan.spq;
-      plan.lpq = std::log(plan.prob / (1.0 - plan.prob));
-      plan.m = std::floor((n + 1.0) * plan.prob);
-      plan.h = variate_binomial_lg(plan.m + 1.0) + variate_binomial_lg((n - plan.m) + 1.0);
-      plan.squeeze = true;
-    }
+    binomial_squeeze_prepare(plan);
     v = v * (plan.alpha / (a / rounded(us * us) + b));
     if (std::log(v) <= binomial_bound_of(plan, memo, k)) return k;
   }

@@ -1,0 +1,236 @@
+// Batches (mt/mt_attempts.h) for the rejection variates of vemo/variates.h
+// whose every attempt takes two uniforms: the ratio-of-uniforms normal,
+// Cheng's gamma, a beta of two Cheng gammas, and BTRS binomials. Each gives
+// exactly the values of its draw function, which also draws what a batch
+// hands back.
+#ifndef VEMO_MT_VARIATES_BATCH_H
+#define VEMO_MT_VARIATES_BATCH_H
+
+#include <cmath>
+#include <cstdint>
+
+#include <vemo/variates.h>
+
+#include "mt/mt_attempts.h"
+
+// Kinderman and Monahan's normal, mean + z * sd. The test zz <= -log(u2) is
+// settled in the lanes when zz is clear of the bounds 2(1 - u2) / (1 + u2)
+// <= -log(u2) <= (1 - u2^2) / (2 u2) by a relative millionth, which dwarfs
+// every rounding of the bounds and of log() itself; about 8% of attempts
+// are left for the logarithm.
+class MtNormalBatch {
+ public:
+  MtNormalBatch(double mean, double sd) : mean_(mean), sd_(sd), k_(vemo::detail::variate_normal_k()) {}
+
+  void prepare(const uint32_t* words, int available) {
+    for (int j = 0; j < available / 4; j += MT_LANES) {
+      const uint32_t* w = words + 4 * j;
+      const MtLanes u1 = mt_uniform_lanes(w, 4);
+      const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
+      const MtLanes z = k_ * (u1 - 0.5) / u2;
+      const MtLanes zz = z * z / 4.0;
+      const MtLanes below = 1.0 - u2;
+      const MtLaneMask accept = mt_lane_mask(zz * (1.0 + u2) <= 1.999998 * below);
+      const MtLaneMask reject = mt_lane_mask(zz * (2.0 * u2) >= 1.000001 * (below * (1.0 + u2)));
+      mt_store_lanes(z_ + j, z);
+      mt_store_lanes(zz_ + j, zz);
+      mt_store_lanes(u2_ + j, u2);
+      mt_store_lanes(verdict_ + j, (accept & 1) | (~(accept | reject) & 2));
+    }
+  }
+
+  // Attempts start every four outputs.
+  int settle(int at, int available, double* slot, bool& gave) {
+    if (at + 4 > available) return 0;
+    const int j = at / 4;
+    gave = verdict_[j] == 2 ? zz_[j] <= -std::log(u2_[j]) : verdict_[j] == 1;
+    *slot = mean_ + vemo::detail::rounded(z_[j] * sd_);
+    return 4;
+  }
+
+  template <class Engine>
+  double draw_one(Engine& e) {
+    return vemo::variate_normal_ratio(e, mean_, sd_);
+  }
+
+ private:
+  double mean_, sd_, k_;
+  double z_[MT_MAX_ATTEMPTS], zz_[MT_MAX_ATTEMPTS], u2_[MT_MAX_ATTEMPTS];
+  int64_t verdict_[MT_MAX_ATTEMPTS];  // 1 accept, 0 reject, 2 ask the logarithm
+};
+
+// What Cheng's attempts share whatever the shape: u1 in range, u2, z = u1^2
+// u2 and log(u1 / (1 - u1)). A u1 out of range is drawn again alone, so its
+// attempt is handed back.
+class MtChengAttempts {
+ public:
+  void prepare(const uint32_t* words, int available) {
+    const int attempts = available / 4;
+    for (int j = 0; j < attempts; j += MT_LANES) {
+      const uint32_t* w = words + 4 * j;
+      const MtLanes u1 = mt_uniform_lanes(w, 4);
+      const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
+      mt_store_lanes(in_range_ + j, mt_lane_mask(1e-7 < u1) & mt_lane_mask(u1 < 0.9999999));
+      mt_store_lanes(z_ + j, u1 * u1 * u2);
+      mt_store_lanes(log_odds_ + j, u1 / (1.0 - u1));
+    }
+    for (int j = 0; j < attempts; ++j) log_odds_[j] = std::log(log_odds_[j]);
+  }
+
+  // The attempt at output `at`, or -1 to hand it back: one that straddles
+  // the block, or whose u1 is drawn again (after which attempts no longer
+  // start every four outputs).
+  int attempt_at(int at, int available) const {
+    if (at + 4 > available || !in_range_[at / 4]) return -1;
+    return at / 4;
+  }
+
+  // Cheng's test for attempt j with a shape's constants: whether it gives a
+  // value, and the value x.
+  bool accepts(int j, double shape, double ainv, double bbb, double ccc, double* x) const {
+    using vemo::detail::rounded;
+    const double v = log_odds_[j] / ainv;
+    *x = rounded(shape * std::exp(v));
+    const double r = (bbb + rounded(ccc * v)) - *x;
+    return (r + vemo::detail::variate_sg()) - rounded(4.5 * z_[j]) >= 0.0 || r >= std::log(z_[j]);
+  }
+
+ private:
+  int64_t in_range_[MT_MAX_ATTEMPTS];
+  double z_[MT_MAX_ATTEMPTS], log_odds_[MT_MAX_ATTEMPTS];
+};
+
+// Cheng's constants for a shape above 1.
+struct MtChengShape {
+  explicit MtChengShape(double a)
+      : shape(a), ainv(std::sqrt(vemo::detail::rounded(2.0 * a) - 1.0)), bbb(a - vemo::detail::variate_log4()),
+        ccc(a + ainv) {}
+  bool accepts(const MtChengAttempts& attempts, int j, double* x) const {
+    return attempts.accepts(j, shape, ainv, bbb, ccc, x);
+  }
+  double shape, ainv, bbb, ccc;
+};
+
+// Gamma with shape above 1 (Cheng), x * scale.
+class MtGammaBatch {
+ public:
+  MtGammaBatch(double shape, double scale) : shape_(shape), scale_(scale) {}
+
+  void prepare(const uint32_t* words, int available) { attempts_.prepare(words, available); }
+
+  int settle(int at, int available, double* slot, bool& gave) {
+    const int j = attempts_.attempt_at(at, available);
+    if (j < 0) return 0;
+    double x;
+    gave = shape_.accepts(attempts_, j, &x);
+    *slot = x * scale_;
+    return 4;
+  }
+
+  template <class Engine>
+  double draw_one(Engine& e) {
+    return vemo::variate_gamma(e, shape_.shape, scale_);
+  }
+
+ private:
+  MtChengShape shape_;
+  double scale_;
+  MtChengAttempts attempts_;
+};
+
+// Beta with both shapes above 1: y / (y + G(b)) for y = G(a), two Cheng
+// gammas in turn (y is never 0 there). A value ends each second gamma.
+class MtBetaBatch {
+ public:
+  MtBetaBatch(double a, double b) : a_(a), b_(b) {}
+
+  void prepare(const uint32_t* words, int available) { attempts_.prepare(words, available); }
+
+  int settle(int at, int available, double* slot, bool& gave) {
+    const int j = attempts_.attempt_at(at, available);
+    if (j < 0) return 0;
+    double x;
+    gave = false;
+    if (!(have_y_ ? b_ : a_).accepts(attempts_, j, &x)) return 4;
+    if (have_y_) {
+      *slot = y_ / (y_ + x);
+      gave = true;
+    } else {
+      y_ = x;
+    }
+    have_y_ = !have_y_;
+    return 4;
+  }
+
+  template <class Engine>
+  double draw_one(Engine& e) {
+    if (!have_y_) return vemo::variate_beta(e, a_.shape, b_.shape);
+    have_y_ = false;
+    return y_ / (y_ + vemo::variate_gamma(e, b_.shape, 1.0));
+  }
+
+ private:
+  MtChengShape a_, b_;
+  MtChengAttempts attempts_;
+  bool have_y_ = false;
+  double y_ = 0.0;
+};
+
+// BTRS binomials of one plan (prob at most 0.5 after the flip), with the
+// plan's memo. An attempt takes one uniform when its candidate k is out of
+// range and two otherwise, so attempts may start at any uniform: the lanes
+// work out, for every uniform as a candidate's u, its us and the product
+// that gives k.
+template <class Value>
+class MtBinomialBatch {
+ public:
+  MtBinomialBatch(vemo::detail::BinomialPlan& plan, vemo::detail::BinomialSqueezeMemo* memo)
+      : plan_(plan), memo_(memo) {}
+
+  void prepare(const uint32_t* words, int available) {
+    const double a = plan_.a, b = plan_.b;
+    for (int p = 0; p < available / 2; p += MT_LANES) {
+      const MtLanes uniform = mt_uniform_lanes(words + 2 * p, 2);
+      const MtLanes u = uniform - 0.5;
+      const MtLanes us = 0.5 - mt_lanes_abs(u);
+      mt_store_lanes(uniform_ + p, uniform);
+      mt_store_lanes(us_ + p, us);
+      mt_store_lanes(spread_ + p, (2.0 * a / us + b) * u);
+    }
+  }
+
+  int settle(int at, int available, Value* slot, bool& gave) {
+    if (at + 2 > available) return 0;
+    const int p = at / 2;
+    const double us = us_[p];
+    const double k = std::floor(vemo::detail::rounded(spread_[p]) + plan_.c);
+    gave = false;
+    if (us == 0.0 || k < 0.0 || k > plan_.size) return 2;
+    if (at + 4 > available) return 0;
+    const double v = uniform_[p + 1];
+    if (!(us >= 0.07 && v <= plan_.vr) && !squeeze_accepts(us, v, k)) return 4;
+    *slot = static_cast<Value>(plan_.flip ? plan_.size - k : k);
+    gave = true;
+    return 4;
+  }
+
+  template <class Engine>
+  double draw_one(Engine& e) {
+    return vemo::detail::binomial_draw(e, plan_, memo_);
+  }
+
+ private:
+  // BTRS's squeeze, as binomial_btrs runs it past the quick acceptance.
+  bool squeeze_accepts(double us, double v, double k) {
+    using vemo::detail::rounded;
+    vemo::detail::binomial_squeeze_prepare(plan_);
+    v = v * (plan_.alpha / (plan_.a / rounded(us * us) + plan_.b));
+    return std::log(v) <= vemo::detail::binomial_bound_of(plan_, memo_, k);
+  }
+
+  vemo::detail::BinomialPlan& plan_;
+  vemo::detail::BinomialSqueezeMemo* memo_;
+  double uniform_[MT_MAX_UNIFORMS], us_[MT_MAX_UNIFORMS], spread_[MT_MAX_UNIFORMS];
+};
+
+#endif
