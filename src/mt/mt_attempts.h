@@ -26,6 +26,7 @@
 constexpr int MT_LANES = 2;
 typedef double MtLanes __attribute__((vector_size(16)));
 typedef int64_t MtLaneMask __attribute__((vector_size(16)));
+typedef uint64_t MtLaneWords __attribute__((vector_size(16)));
 
 inline MtLaneMask mt_lane_mask(MtLaneMask m) { return m; }
 
@@ -38,18 +39,24 @@ inline MtLanes mt_lanes_abs(MtLanes x) {
 }
 
 // The uniform of each lane, lane l from outputs l * stride and l * stride +
-// 1. The sum a * 2^26 + b and the scaling are exact, as in mt_double_from.
+// 1, as mt_double_from makes it. Each part becomes a double exactly by
+// setting it as the low mantissa bits of 2^52 and subtracting 2^52; the sum
+// a * 2^26 + b and the scaling are exact too.
 inline MtLanes mt_uniform_lanes(const uint32_t* words, int stride) {
-  typedef int32_t Ints __attribute__((vector_size(8)));
-  const Ints a = {static_cast<int32_t>(words[0] >> 5), static_cast<int32_t>(words[stride] >> 5)};
-  const Ints b = {static_cast<int32_t>(words[1] >> 6), static_cast<int32_t>(words[stride + 1] >> 6)};
-  return (__builtin_convertvector(a, MtLanes) * 67108864.0 + __builtin_convertvector(b, MtLanes)) *
-         (1.0 / 9007199254740992.0);
+  typedef uint64_t Words __attribute__((vector_size(16)));
+  const uint64_t two_52 = 0x4330000000000000u;
+  const Words a = Words{words[0], words[stride]} >> 5 | two_52;
+  const Words b = Words{words[1], words[stride + 1]} >> 6 | two_52;
+  MtLanes high, low;
+  std::memcpy(&high, &a, sizeof a);
+  std::memcpy(&low, &b, sizeof b);
+  return ((high - 0x1p52) * 67108864.0 + (low - 0x1p52)) * (1.0 / 9007199254740992.0);
 }
 #else
 constexpr int MT_LANES = 1;
 typedef double MtLanes;
 typedef int64_t MtLaneMask;
+typedef uint64_t MtLaneWords;
 
 inline MtLaneMask mt_lane_mask(bool b) { return -static_cast<int64_t>(b); }
 
@@ -59,6 +66,65 @@ inline MtLanes mt_uniform_lanes(const uint32_t* words, int) {
   return vemo::detail::mt_double_from(words[0] >> 5, words[1] >> 6);
 }
 #endif
+
+// The lanes as they stand, each rounded to a double: no build fuses the
+// product they hold into a following sum.
+inline MtLanes mt_lanes_rounded(MtLanes v) {
+#if defined(VEMO_MT_VECTOR) && defined(__x86_64__)
+  __asm__ volatile("" : "+x"(v));
+#elif defined(VEMO_MT_VECTOR) && defined(__aarch64__)
+  __asm__ volatile("" : "+w"(v));
+#else
+  volatile MtLanes slot = v;
+  v = slot;
+#endif
+  return v;
+}
+
+inline MtLaneMask mt_lanes_bits(MtLanes x) {
+  MtLaneMask bits;
+  std::memcpy(&bits, &x, sizeof x);
+  return bits;
+}
+
+template <class Bits>
+MtLanes mt_lanes_of_bits(Bits bits) {
+  static_assert(sizeof bits == sizeof(MtLanes), "a lane's bits");
+  MtLanes x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// Bounds low <= log(x) <= high for a positive normal x in each lane, around
+// the value the C library's log() returns, so that a test against log(x)
+// that falls outside them is settled without it. With x = m 2^e, m in
+// [sqrt(1/2), sqrt(2)] and s = (m - 1) / (m + 1): log(x) = e log(2) + 2 (s +
+// s^3 / 3) + t, |t| <= 0.4 |s|^5 / (1 - s^2) < 0.42 |s|^5 < 3e-5, as s^2 <
+// 0.03. A further millionth of
+// the size dwarfs every rounding here and in log() (and any fusing a build
+// may do: these are bounds, not values).
+inline void mt_lanes_log_bounds(MtLanes x, MtLanes& low, MtLanes& high) {
+  const MtLaneMask bits = mt_lanes_bits(x);
+  const int64_t one = 0x3FF0000000000000;  // the bits of 1.0
+  const MtLanes m_high = mt_lanes_of_bits((bits & 0x000FFFFFFFFFFFFF) | one);  // [1, 2)
+  const MtLaneMask halve = mt_lane_mask(m_high > 1.4142135623730951);
+  const MtLanes m = m_high * mt_lanes_of_bits(one - (halve & 0x0010000000000000));  // times 1 or 1/2
+  // The exponent field, exactly, as a double, plus 1 where m was halved.
+  const MtLanes e = (mt_lanes_of_bits(((MtLaneWords)bits >> 52) | 0x4330000000000000u) - (0x1p52 + 1023.0)) +
+                    mt_lanes_of_bits(halve & one);
+  const MtLanes s = (m - 1.0) / (m + 1.0);
+  const MtLanes s2 = s * s;
+  const MtLanes centre = e * 0.6931471805599453 + 2.0 * (s + s * s2 * 0.3333333333333333);
+  const MtLanes width = 0.42 * mt_lanes_abs(s) * s2 * s2 + 1e-6 * (1.0 + mt_lanes_abs(centre));
+  low = centre - width;
+  high = centre + width;
+}
+
+inline MtLanes mt_load_lanes(const double* from) {
+  MtLanes lanes;
+  std::memcpy(&lanes, from, sizeof lanes);
+  return lanes;
+}
 
 template <class Lane, class Lanes>
 void mt_store_lanes(Lane* to, const Lanes& lanes) {

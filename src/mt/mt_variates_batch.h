@@ -17,7 +17,7 @@
 // settled in the lanes when zz is clear of the bounds 2(1 - u2) / (1 + u2)
 // <= -log(u2) <= (1 - u2^2) / (2 u2) by a relative millionth, which dwarfs
 // every rounding of the bounds and of log() itself; about 8% of attempts
-// are left for the logarithm.
+// are left for the logarithm (cheaper than tighter bounds).
 class MtNormalBatch {
  public:
   MtNormalBatch(double mean, double sd) : mean_(mean), sd_(sd), k_(vemo::detail::variate_normal_k()) {}
@@ -59,22 +59,44 @@ class MtNormalBatch {
   int64_t verdict_[MT_MAX_ATTEMPTS];  // 1 accept, 0 reject, 2 ask the logarithm
 };
 
-// What Cheng's attempts share whatever the shape: u1 in range, u2, z = u1^2
-// u2 and log(u1 / (1 - u1)). A u1 out of range is drawn again alone, so its
-// attempt is handed back.
+// Cheng's constants for a shape above 1.
+struct MtChengShape {
+  MtChengShape() : MtChengShape(2.0) {}
+  explicit MtChengShape(double a)
+      : shape(a), ainv(std::sqrt(vemo::detail::rounded(2.0 * a) - 1.0)), bbb(a - vemo::detail::variate_log4()),
+        ccc(a + ainv) {}
+  double shape, ainv, bbb, ccc;
+};
+
+// Cheng's attempts for one or two shapes, each attempt worked out for every
+// shape whatever the shape it will serve: u1 in range, z = u1^2 u2, then per
+// shape x and the outcome of the tests. A u1 out of range is drawn again
+// alone, so its attempt is handed back. The second test, r >= log(z), is
+// settled without the logarithm when r is clear of the bounds of log(z).
+template <int Shapes>
 class MtChengAttempts {
  public:
+  explicit MtChengAttempts(const MtChengShape (&shapes)[Shapes]) {
+    for (int s = 0; s < Shapes; ++s) shapes_[s] = shapes[s];
+  }
+
   void prepare(const uint32_t* words, int available) {
     const int attempts = available / 4;
     for (int j = 0; j < attempts; j += MT_LANES) {
       const uint32_t* w = words + 4 * j;
       const MtLanes u1 = mt_uniform_lanes(w, 4);
       const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
+      const MtLanes z = u1 * u1 * u2;
       mt_store_lanes(in_range_ + j, mt_lane_mask(1e-7 < u1) & mt_lane_mask(u1 < 0.9999999));
-      mt_store_lanes(z_ + j, u1 * u1 * u2);
-      mt_store_lanes(log_odds_ + j, u1 / (1.0 - u1));
+      mt_store_lanes(z_ + j, z);
+      mt_store_lanes(odds_ + j, u1 / (1.0 - u1));
+      MtLanes log_low, log_high;
+      mt_lanes_log_bounds(z, log_low, log_high);
+      mt_store_lanes(log_z_low_ + j, log_low);
+      mt_store_lanes(log_z_high_ + j, log_high);
     }
-    for (int j = 0; j < attempts; ++j) log_odds_[j] = std::log(log_odds_[j]);
+    for (int j = 0; j < attempts; ++j) odds_[j] = std::log(odds_[j]);
+    for (int s = 0; s < Shapes; ++s) prepare_shape(s, attempts);
   }
 
   // The attempt at output `at`, or -1 to hand it back: one that straddles
@@ -85,78 +107,85 @@ class MtChengAttempts {
     return at / 4;
   }
 
-  // Cheng's test for attempt j with a shape's constants: whether it gives a
-  // value, and the value x.
-  bool accepts(int j, double shape, double ainv, double bbb, double ccc, double* x) const {
-    using vemo::detail::rounded;
-    const double v = log_odds_[j] / ainv;
-    *x = rounded(shape * std::exp(v));
-    const double r = (bbb + rounded(ccc * v)) - *x;
-    return (r + vemo::detail::variate_sg()) - rounded(4.5 * z_[j]) >= 0.0 || r >= std::log(z_[j]);
+  // Whether attempt j gives a value for shape s; the value is x(s, j).
+  bool accepts(int s, int j) const {
+    const int64_t verdict = verdict_[s][j];
+    return verdict == 2 ? r_[s][j] >= std::log(z_[j]) : verdict == 1;
   }
+  double x(int s, int j) const { return x_[s][j]; }
 
  private:
-  int64_t in_range_[MT_MAX_ATTEMPTS];
-  double z_[MT_MAX_ATTEMPTS], log_odds_[MT_MAX_ATTEMPTS];
-};
-
-// Cheng's constants for a shape above 1.
-struct MtChengShape {
-  explicit MtChengShape(double a)
-      : shape(a), ainv(std::sqrt(vemo::detail::rounded(2.0 * a) - 1.0)), bbb(a - vemo::detail::variate_log4()),
-        ccc(a + ainv) {}
-  bool accepts(const MtChengAttempts& attempts, int j, double* x) const {
-    return attempts.accepts(j, shape, ainv, bbb, ccc, x);
+  void prepare_shape(int s, int attempts) {
+    const MtChengShape& c = shapes_[s];
+    double* v = r_[s];      // v, then r
+    double* exp_v = x_[s];  // exp(v), then x
+    for (int j = 0; j < attempts; j += MT_LANES) mt_store_lanes(v + j, mt_load_lanes(odds_ + j) / c.ainv);
+    for (int j = 0; j < attempts; ++j) exp_v[j] = std::exp(v[j]);
+    for (int j = 0; j < attempts; j += MT_LANES) {
+      const MtLanes x = mt_lanes_rounded(c.shape * mt_load_lanes(exp_v + j));
+      const MtLanes r = (c.bbb + mt_lanes_rounded(c.ccc * mt_load_lanes(v + j))) - x;
+      const MtLanes z = mt_load_lanes(z_ + j);
+      const MtLaneMask first = mt_lane_mask((r + vemo::detail::variate_sg()) - mt_lanes_rounded(4.5 * z) >= 0.0);
+      const MtLaneMask accept = first | mt_lane_mask(r >= mt_load_lanes(log_z_high_ + j));
+      const MtLaneMask reject = mt_lane_mask(r < mt_load_lanes(log_z_low_ + j));
+      mt_store_lanes(exp_v + j, x);
+      mt_store_lanes(v + j, r);
+      mt_store_lanes(verdict_[s] + j, (accept & 1) | (~(accept | reject) & 2));
+    }
   }
-  double shape, ainv, bbb, ccc;
+
+  MtChengShape shapes_[Shapes];
+  int64_t in_range_[MT_MAX_ATTEMPTS];
+  double z_[MT_MAX_ATTEMPTS], odds_[MT_MAX_ATTEMPTS];  // odds, then log(odds)
+  double log_z_low_[MT_MAX_ATTEMPTS], log_z_high_[MT_MAX_ATTEMPTS];
+  double x_[Shapes][MT_MAX_ATTEMPTS], r_[Shapes][MT_MAX_ATTEMPTS];
+  int64_t verdict_[Shapes][MT_MAX_ATTEMPTS];  // 1 accept, 0 reject, 2 ask the logarithm
 };
 
 // Gamma with shape above 1 (Cheng), x * scale.
 class MtGammaBatch {
  public:
-  MtGammaBatch(double shape, double scale) : shape_(shape), scale_(scale) {}
+  MtGammaBatch(double shape, double scale) : attempts_({MtChengShape(shape)}), shape_(shape), scale_(scale) {}
 
   void prepare(const uint32_t* words, int available) { attempts_.prepare(words, available); }
 
   int settle(int at, int available, double* slot, bool& gave) {
     const int j = attempts_.attempt_at(at, available);
     if (j < 0) return 0;
-    double x;
-    gave = shape_.accepts(attempts_, j, &x);
-    *slot = x * scale_;
+    gave = attempts_.accepts(0, j);
+    *slot = attempts_.x(0, j) * scale_;
     return 4;
   }
 
   template <class Engine>
   double draw_one(Engine& e) {
-    return vemo::variate_gamma(e, shape_.shape, scale_);
+    return vemo::variate_gamma(e, shape_, scale_);
   }
 
  private:
-  MtChengShape shape_;
-  double scale_;
-  MtChengAttempts attempts_;
+  MtChengAttempts<1> attempts_;
+  double shape_, scale_;
 };
 
 // Beta with both shapes above 1: y / (y + G(b)) for y = G(a), two Cheng
 // gammas in turn (y is never 0 there). A value ends each second gamma.
 class MtBetaBatch {
  public:
-  MtBetaBatch(double a, double b) : a_(a), b_(b) {}
+  MtBetaBatch(double a, double b) : attempts_({MtChengShape(a), MtChengShape(b)}), a_(a), b_(b) {}
 
   void prepare(const uint32_t* words, int available) { attempts_.prepare(words, available); }
 
   int settle(int at, int available, double* slot, bool& gave) {
     const int j = attempts_.attempt_at(at, available);
     if (j < 0) return 0;
-    double x;
+    const int s = have_y_ ? 1 : 0;
     gave = false;
-    if (!(have_y_ ? b_ : a_).accepts(attempts_, j, &x)) return 4;
+    if (!attempts_.accepts(s, j)) return 4;
     if (have_y_) {
-      *slot = y_ / (y_ + x);
+      *slot = y_ / (y_ + attempts_.x(s, j));
       gave = true;
     } else {
-      y_ = x;
+      y_ = attempts_.x(s, j);
     }
     have_y_ = !have_y_;
     return 4;
@@ -164,14 +193,14 @@ class MtBetaBatch {
 
   template <class Engine>
   double draw_one(Engine& e) {
-    if (!have_y_) return vemo::variate_beta(e, a_.shape, b_.shape);
+    if (!have_y_) return vemo::variate_beta(e, a_, b_);
     have_y_ = false;
-    return y_ / (y_ + vemo::variate_gamma(e, b_.shape, 1.0));
+    return y_ / (y_ + vemo::variate_gamma(e, b_, 1.0));
   }
 
  private:
-  MtChengShape a_, b_;
-  MtChengAttempts attempts_;
+  MtChengAttempts<2> attempts_;
+  double a_, b_;
   bool have_y_ = false;
   double y_ = 0.0;
 };

@@ -257,6 +257,54 @@ test_that("single parameters keep the streams of the routines before recycling",
   expect_identical(mt_gauss(g), ffi("ffi_mt_gauss", h, 0, 1))  # the pending polar value
 })
 
+test_that("single parameters give the values and the record of recycled ones, over many blocks", {
+  # A single value takes the batched fills; the same value twice takes the
+  # draw-by-draw path. Outputs taken first shift the attempts against the
+  # block's end, so every way an attempt can straddle it comes up.
+  draws_of <- list(
+    normal = function(g, n, k) mt_normal(g, n, rep(-1.5, k), 2),
+    lognormal = function(g, n, k) mt_lognormal(g, n, rep(0.2, k), 0.7),
+    gamma = function(g, n, k) mt_gamma(g, n, rep(5, k), 1.5),
+    gamma_near_1 = function(g, n, k) mt_gamma(g, n, rep(1.0001, k)),
+    beta = function(g, n, k) mt_beta(g, n, rep(2, k), 3),
+    beta_wide = function(g, n, k) mt_beta(g, n, rep(1.5, k), 40),
+    weibull = function(g, n, k) mt_weibull(g, n, rep(1.5, k), 2),
+    binomial_tails = function(g, n, k) mt_binomial(g, n, rep(100, k), 0.3),
+    binomial_flipped = function(g, n, k) mt_binomial(g, n, rep(57, k), 0.8),
+    binomial_large = function(g, n, k) mt_binomial(g, n, rep(1e6, k), 0.4)
+  )
+  for (name in names(draws_of)) {
+    for (skip in 0:3) {
+      label <- sprintf("%s after %d outputs", name, skip)
+      g <- mt19937(11)
+      twin <- mt19937(11)
+      if (skip > 0) {
+        mt_uint32(g, skip)
+        mt_uint32(twin, skip)
+      }
+      expect_identical(draws_of[[name]](g, 20000, 1), draws_of[[name]](twin, 20000, 2), label = label)
+      expect_identical(mt_get_state(g), mt_get_state(twin), label = paste(label, "state"))
+    }
+  }
+})
+
+test_that("a beta whose gamma draws u1 again hands that draw back whole", {
+  spots <- list(list(seed = 4, n = 14384), list(seed = 7, n = 1634084))
+  for (spot in spots) {
+    u <- mt_random(mt19937(spot$seed), spot$n)
+    at <- which(u <= 1e-7 | u >= 0.9999999)[1]
+    # Starting at the retried u1 puts it in a first gamma; starting one
+    # attempt earlier, most likely in a second one.
+    for (lead in c(0, 2)) {
+      g <- mt19937(spot$seed)
+      mt_random(g, at - 1 - lead)
+      twin <- mt_copy(g)
+      expect_identical(mt_beta(g, 40, 2.5, 3), mt_beta(twin, 40, c(2.5, 2.5), 3))
+      expect_same_stream(g, twin, paste("beta at seed", spot$seed))
+    }
+  }
+})
+
 test_that("long fills cross regenerations of the block and leave the record as single draws do", {
   # Rejection loops take an odd number of outputs now and then, so pairs
   # straddle the end of the block too.
