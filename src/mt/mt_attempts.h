@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <vemo/common.h>
+
 #include "mt/mt_block_engine.h"
 #include "mt/mt_core.h"
 
@@ -69,17 +71,7 @@ inline MtLanes mt_uniform_lanes(const uint32_t* words, int) {
 
 // The lanes as they stand, each rounded to a double: no build fuses the
 // product they hold into a following sum.
-inline MtLanes mt_lanes_rounded(MtLanes v) {
-#if defined(VEMO_MT_VECTOR) && defined(__x86_64__)
-  __asm__ volatile("" : "+x"(v));
-#elif defined(VEMO_MT_VECTOR) && defined(__aarch64__)
-  __asm__ volatile("" : "+w"(v));
-#else
-  volatile MtLanes slot = v;
-  v = slot;
-#endif
-  return v;
-}
+inline MtLanes mt_lanes_rounded(MtLanes v) { return vemo::detail::rounded(v); }
 
 inline MtLaneMask mt_lanes_bits(MtLanes x) {
   MtLaneMask bits;

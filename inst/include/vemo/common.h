@@ -29,13 +29,16 @@ inline int32_t as_signed32(uint32_t u) {
 // holding the rounded product, which the compiler cannot see through and so
 // cannot fuse. Elsewhere a volatile round trip does the same (and also drops
 // any excess precision of x87 arithmetic).
-inline double rounded(double v) {
+// (Also for a GCC/clang vector of doubles that fits a register, rounding each
+// lane.)
+template <class Value>
+inline Value rounded(Value v) {
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
   __asm__ volatile("" : "+x"(v));
 #elif (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__)
   __asm__ volatile("" : "+w"(v));
 #else
-  volatile double slot = v;
+  volatile Value slot = v;
   v = slot;
 #endif
   return v;
