@@ -13,6 +13,7 @@
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
+#include "pcg64/pcg64_poisson_fill.h"
 #include "pcg64/pcg64_words.h"
 #include "pcg64/pcg64_ziggurat.h"
 
@@ -34,6 +35,10 @@ constexpr Domain ANY = {-HUGE_VAL, false, HUGE_VAL, "finite numbers"};
 constexpr Domain FROM_0 = {0.0, false, HUGE_VAL, "finite numbers from 0"};
 constexpr Domain ABOVE_0 = {0.0, true, HUGE_VAL, "finite numbers above 0"};
 constexpr Domain POISSON_MEAN = {0.0, false, 1e13, "numbers from 0 to 1e13"};
+
+// Means below which single-valued Poisson fills walk several chains of
+// products at once (pcg64_poisson_fill.h): above, they seldom meet soon.
+constexpr double POISSON_CHAINS_BELOW = 6.0;
 
 struct Param {
   Recycled values;
@@ -288,10 +293,19 @@ SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda_) {
   Pcg64State* state = generator_pcg64(g);
   const int count = generator_count(n, "n");
   const Param lambda = param(lambda_, count, "lambda", POISSON_MEAN);
-  SEXP out = PROTECT(fill_draws<double>(
-      state, count, !lambda.any_zero, vemo::poisson_mean,
-      [](auto& e, const vemo::PoissonMean& p) { return static_cast<double>(vemo::dist_poisson(e, p)); },
-      lambda.values));
+  SEXP out;
+  if (lambda.values.scalar() && lambda.values[0] > 0.0 && lambda.values[0] < POISSON_CHAINS_BELOW) {
+    const double limit = vemo::poisson_mean(lambda.values[0]).limit;
+    out = PROTECT(fill_vector<double>(count, [state, limit](double* values, int start, int end) {
+      Pcg64Words words(state);
+      pcg64_fill_poisson_products(words, limit, values + start, static_cast<std::size_t>(end - start));
+    }));
+  } else {
+    out = PROTECT(fill_draws<double>(
+        state, count, !lambda.any_zero, vemo::poisson_mean,
+        [](auto& e, const vemo::PoissonMean& p) { return static_cast<double>(vemo::dist_poisson(e, p)); },
+        lambda.values));
+  }
   out = as_integers_if_they_fit(out, count);
   UNPROTECT(1);
   return out;

@@ -34,6 +34,11 @@ class Pcg64Words {
     return static_cast<double>(static_cast<int64_t>(next64() >> 11)) * (1.0 / 9007199254740992.0);
   }
 
+  // Makes outputs if none are left, for a caller that reads them in place.
+  void ensure() {
+    if (pos_ == avail_) refill();
+  }
+
   // The outputs made and not yet taken, for a caller that takes several at
   // once: it reads them from peek() and then skips them.
   std::size_t available() const { return avail_ - pos_; }

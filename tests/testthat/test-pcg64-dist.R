@@ -133,6 +133,22 @@ test_that("Poisson counts take every branch of both methods", {
   expect_type(pcg64_poisson(pcg64(), 3, c(1, 3e9)), "double")
 })
 
+test_that("a single small mean gives the values and the record of a recycled one", {
+  # A single mean below 6 walks runs of outputs in several chains at once;
+  # the same mean twice is drawn value by value. Long and short calls, after
+  # odd outputs taken, cover runs of every length and values across runs.
+  for (lambda in c(0.01, 1, 4, 5.99)) {
+    for (n in c(3, 150, 100000)) {
+      label <- sprintf("pcg64_poisson(%d, %g)", n, lambda)
+      g <- pcg64(3)
+      pcg64_random(g, n %% 7)
+      twin <- pcg64_copy(g)
+      expect_identical(pcg64_poisson(g, n, lambda), pcg64_poisson(twin, n, c(lambda, lambda)), label = label)
+      expect_identical(pcg64_get_state(g), pcg64_get_state(twin), label = paste(label, "(state)"))
+    }
+  }
+})
+
 test_that("uniform ranges recycle their ends and keep the stream of a single range", {
   u <- pcg64_random(pcg64(), 700)
   lo <- c(0, -3.3, 5, 2)
@@ -148,7 +164,8 @@ test_that("uniform ranges recycle their ends and keep the stream of a single ran
 
 test_that("draws split across calls and chunks give one stream", {
   for (draw in list(function(g, n) pcg64_normal(g, n), function(g, n) pcg64_exponential(g, n),
-                    function(g, n) pcg64_gamma(g, n, 0.4), function(g, n) pcg64_poisson(g, n, 30))) {
+                    function(g, n) pcg64_gamma(g, n, 0.4), function(g, n) pcg64_poisson(g, n, 30),
+                    function(g, n) pcg64_poisson(g, n, 2.5))) {
     whole <- draw(pcg64(8), 140000)
     g <- pcg64(8)
     parts <- c(draw(g, 1), draw(g, 3), draw(g, 65535), draw(g, 74461))
