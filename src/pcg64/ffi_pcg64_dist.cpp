@@ -13,6 +13,7 @@
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
+#include "pcg64/pcg64_gamma_fill.h"
 #include "pcg64/pcg64_poisson_fill.h"
 #include "pcg64/pcg64_words.h"
 #include "pcg64/pcg64_ziggurat.h"
@@ -248,7 +249,19 @@ SEXP ffi_pcg64_gamma(SEXP g, SEXP n, SEXP shape_, SEXP rate, SEXP scale) {
   // A shape of 0 gives 0 without a draw.
   const bool all_draw = !shape.any_zero;
   SEXP out;
-  if (spread == RATE) {
+  if (all_scalar(shape.values, by.values) && shape.values[0] > 0.0 && shape.values[0] < 1.0) {
+    const vemo::GammaShape gamma = vemo::gamma_shape(shape.values[0]);
+    const double b = by.values[0];
+    out = fill_vector<double>(count, [state, &gamma, spread, b](double* values, int start, int end) {
+      Pcg64Words words(state);
+      pcg64_fill_gamma_small(words, gamma, values + start, static_cast<std::size_t>(end - start));
+      if (spread == RATE) {
+        for (int i = start; i < end; ++i) values[i] = values[i] / b;
+      } else if (spread == SCALE) {
+        for (int i = start; i < end; ++i) values[i] = values[i] * b;
+      }
+    });
+  } else if (spread == RATE) {
     out = fill_draws<double>(
         state, count, all_draw, shape_by,
         [](auto& e, const ShapeBy& p) { return vemo::dist_gamma(e, p.shape) / p.by; },

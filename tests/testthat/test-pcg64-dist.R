@@ -133,17 +133,28 @@ test_that("Poisson counts take every branch of both methods", {
   expect_type(pcg64_poisson(pcg64(), 3, c(1, 3e9)), "double")
 })
 
-test_that("a single small mean gives the values and the record of a recycled one", {
-  # A single mean below 6 walks runs of outputs in several chains at once;
-  # the same mean twice is drawn value by value. Long and short calls, after
-  # odd outputs taken, cover runs of every length and values across runs.
-  for (lambda in c(0.01, 1, 4, 5.99)) {
+test_that("single parameters give the values and the record of recycled ones", {
+  # Single small means and shapes below 1 take fills that read runs of
+  # outputs ahead; the same value twice is drawn value by value. Long and
+  # short calls, after odd outputs taken, cover runs of every length, values
+  # across runs and (for the gammas) exponentials off the ziggurat's fast path.
+  draws_of <- list(
+    poisson_tiny = function(g, n, k) pcg64_poisson(g, n, rep(0.01, k)),
+    poisson_1 = function(g, n, k) pcg64_poisson(g, n, rep(1, k)),
+    poisson_4 = function(g, n, k) pcg64_poisson(g, n, rep(4, k)),
+    poisson_near_6 = function(g, n, k) pcg64_poisson(g, n, rep(5.99, k)),
+    gamma_tiny = function(g, n, k) pcg64_gamma(g, n, rep(1e-3, k)),
+    gamma_half = function(g, n, k) pcg64_gamma(g, n, rep(0.5, k)),
+    gamma_scale = function(g, n, k) pcg64_gamma(g, n, rep(0.3, k), scale = 2.5),
+    gamma_rate = function(g, n, k) pcg64_gamma(g, n, rep(0.999999, k), rate = 3)
+  )
+  for (name in names(draws_of)) {
     for (n in c(3, 150, 100000)) {
-      label <- sprintf("pcg64_poisson(%d, %g)", n, lambda)
+      label <- sprintf("%s, n = %d", name, n)
       g <- pcg64(3)
       pcg64_random(g, n %% 7)
       twin <- pcg64_copy(g)
-      expect_identical(pcg64_poisson(g, n, lambda), pcg64_poisson(twin, n, c(lambda, lambda)), label = label)
+      expect_identical(draws_of[[name]](g, n, 1), draws_of[[name]](twin, n, 2), label = label)
       expect_identical(pcg64_get_state(g), pcg64_get_state(twin), label = paste(label, "(state)"))
     }
   }
