@@ -28,7 +28,6 @@
 constexpr int MT_LANES = 2;
 typedef double MtLanes __attribute__((vector_size(16)));
 typedef int64_t MtLaneMask __attribute__((vector_size(16)));
-typedef uint64_t MtLaneWords __attribute__((vector_size(16)));
 
 inline MtLaneMask mt_lane_mask(MtLaneMask m) { return m; }
 
@@ -58,7 +57,6 @@ inline MtLanes mt_uniform_lanes(const uint32_t* words, int stride) {
 constexpr int MT_LANES = 1;
 typedef double MtLanes;
 typedef int64_t MtLaneMask;
-typedef uint64_t MtLaneWords;
 
 inline MtLaneMask mt_lane_mask(bool b) { return -static_cast<int64_t>(b); }
 
@@ -72,45 +70,6 @@ inline MtLanes mt_uniform_lanes(const uint32_t* words, int) {
 // The lanes as they stand, each rounded to a double: no build fuses the
 // product they hold into a following sum.
 inline MtLanes mt_lanes_rounded(MtLanes v) { return vemo::detail::rounded(v); }
-
-inline MtLaneMask mt_lanes_bits(MtLanes x) {
-  MtLaneMask bits;
-  std::memcpy(&bits, &x, sizeof x);
-  return bits;
-}
-
-template <class Bits>
-MtLanes mt_lanes_of_bits(Bits bits) {
-  static_assert(sizeof bits == sizeof(MtLanes), "a lane's bits");
-  MtLanes x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
-// Bounds low <= log(x) <= high for a positive normal x in each lane, around
-// the value the C library's log() returns, so that a test against log(x)
-// that falls outside them is settled without it. With x = m 2^e, m in
-// [sqrt(1/2), sqrt(2)] and s = (m - 1) / (m + 1): log(x) = e log(2) + 2 (s +
-// s^3 / 3) + t, |t| <= 0.4 |s|^5 / (1 - s^2) < 0.42 |s|^5 < 3e-5, as s^2 <
-// 0.03. A further millionth of
-// the size dwarfs every rounding here and in log() (and any fusing a build
-// may do: these are bounds, not values).
-inline void mt_lanes_log_bounds(MtLanes x, MtLanes& low, MtLanes& high) {
-  const MtLaneMask bits = mt_lanes_bits(x);
-  const int64_t one = 0x3FF0000000000000;  // the bits of 1.0
-  const MtLanes m_high = mt_lanes_of_bits((bits & 0x000FFFFFFFFFFFFF) | one);  // [1, 2)
-  const MtLaneMask halve = mt_lane_mask(m_high > 1.4142135623730951);
-  const MtLanes m = m_high * mt_lanes_of_bits(one - (halve & 0x0010000000000000));  // times 1 or 1/2
-  // The exponent field, exactly, as a double, plus 1 where m was halved.
-  const MtLanes e = (mt_lanes_of_bits(((MtLaneWords)bits >> 52) | 0x4330000000000000u) - (0x1p52 + 1023.0)) +
-                    mt_lanes_of_bits(halve & one);
-  const MtLanes s = (m - 1.0) / (m + 1.0);
-  const MtLanes s2 = s * s;
-  const MtLanes centre = e * 0.6931471805599453 + 2.0 * (s + s * s2 * 0.3333333333333333);
-  const MtLanes width = 0.42 * mt_lanes_abs(s) * s2 * s2 + 1e-6 * (1.0 + mt_lanes_abs(centre));
-  low = centre - width;
-  high = centre + width;
-}
 
 inline MtLanes mt_load_lanes(const double* from) {
   MtLanes lanes;
@@ -137,6 +96,7 @@ constexpr int MT_MAX_UNIFORMS = mt_lane_round(MT_N / 2);
 //   settle(at, available, slot, gave): settles the attempt at output `at`,
 //     returning the outputs it takes (setting gave, and *slot when it gives a
 //     value), or 0 to hand the draw back from there;
+//   finish(): completes the values of the attempts settled so far;
 //   draw_one(engine): the rest of a draw, through the block engine.
 template <class Value, class Batch>
 void mt_fill_attempts(MtState* state, Value* out, int64_t count, Batch& batch) {
@@ -152,6 +112,7 @@ void mt_fill_attempts(MtState* state, Value* out, int64_t count, Batch& batch) {
       done += gave;
     }
     state->index += at;
+    batch.finish();
     if (done < count) {
       MtBlockEngine e(state);
       out[done++] = static_cast<Value>(batch.draw_one(e));

@@ -48,6 +48,8 @@ class MtNormalBatch {
     return 4;
   }
 
+  void finish() {}
+
   template <class Engine>
   double draw_one(Engine& e) {
     return vemo::variate_normal_ratio(e, mean_, sd_);
@@ -69,10 +71,9 @@ struct MtChengShape {
 };
 
 // Cheng's attempts for one or two shapes, each attempt worked out for every
-// shape whatever the shape it will serve: u1 in range, z = u1^2 u2, then per
-// shape x and the outcome of the tests. A u1 out of range is drawn again
-// alone, so its attempt is handed back. The second test, r >= log(z), is
-// settled without the logarithm when r is clear of the bounds of log(z).
+// shape whatever the shape it will serve: u1 in range, z = u1^2 u2 and its
+// log, then per shape x and the outcome of the tests. A u1 out of range is
+// drawn again alone, so its attempt is handed back.
 template <int Shapes>
 class MtChengAttempts {
  public:
@@ -90,12 +91,11 @@ class MtChengAttempts {
       mt_store_lanes(in_range_ + j, mt_lane_mask(1e-7 < u1) & mt_lane_mask(u1 < 0.9999999));
       mt_store_lanes(z_ + j, z);
       mt_store_lanes(odds_ + j, u1 / (1.0 - u1));
-      MtLanes log_low, log_high;
-      mt_lanes_log_bounds(z, log_low, log_high);
-      mt_store_lanes(log_z_low_ + j, log_low);
-      mt_store_lanes(log_z_high_ + j, log_high);
     }
-    for (int j = 0; j < attempts; ++j) odds_[j] = std::log(odds_[j]);
+    for (int j = 0; j < attempts; ++j) {
+      odds_[j] = std::log(odds_[j]);
+      log_z_[j] = std::log(z_[j]);
+    }
     for (int s = 0; s < Shapes; ++s) prepare_shape(s, attempts);
   }
 
@@ -108,16 +108,13 @@ class MtChengAttempts {
   }
 
   // Whether attempt j gives a value for shape s; the value is x(s, j).
-  bool accepts(int s, int j) const {
-    const int64_t verdict = verdict_[s][j];
-    return verdict == 2 ? r_[s][j] >= std::log(z_[j]) : verdict == 1;
-  }
+  bool accepts(int s, int j) const { return accepted_[s][j] != 0; }
   double x(int s, int j) const { return x_[s][j]; }
 
  private:
   void prepare_shape(int s, int attempts) {
     const MtChengShape& c = shapes_[s];
-    double* v = r_[s];      // v, then r
+    double* v = v_;
     double* exp_v = x_[s];  // exp(v), then x
     for (int j = 0; j < attempts; j += MT_LANES) mt_store_lanes(v + j, mt_load_lanes(odds_ + j) / c.ainv);
     for (int j = 0; j < attempts; ++j) exp_v[j] = std::exp(v[j]);
@@ -126,20 +123,19 @@ class MtChengAttempts {
       const MtLanes r = (c.bbb + mt_lanes_rounded(c.ccc * mt_load_lanes(v + j))) - x;
       const MtLanes z = mt_load_lanes(z_ + j);
       const MtLaneMask first = mt_lane_mask((r + vemo::detail::variate_sg()) - mt_lanes_rounded(4.5 * z) >= 0.0);
-      const MtLaneMask accept = first | mt_lane_mask(r >= mt_load_lanes(log_z_high_ + j));
-      const MtLaneMask reject = mt_lane_mask(r < mt_load_lanes(log_z_low_ + j));
+      const MtLaneMask accept = first | mt_lane_mask(r >= mt_load_lanes(log_z_ + j));
       mt_store_lanes(exp_v + j, x);
-      mt_store_lanes(v + j, r);
-      mt_store_lanes(verdict_[s] + j, (accept & 1) | (~(accept | reject) & 2));
+      mt_store_lanes(accepted_[s] + j, accept);
     }
   }
 
   MtChengShape shapes_[Shapes];
   int64_t in_range_[MT_MAX_ATTEMPTS];
-  double z_[MT_MAX_ATTEMPTS], odds_[MT_MAX_ATTEMPTS];  // odds, then log(odds)
-  double log_z_low_[MT_MAX_ATTEMPTS], log_z_high_[MT_MAX_ATTEMPTS];
-  double x_[Shapes][MT_MAX_ATTEMPTS], r_[Shapes][MT_MAX_ATTEMPTS];
-  int64_t verdict_[Shapes][MT_MAX_ATTEMPTS];  // 1 accept, 0 reject, 2 ask the logarithm
+  double z_[MT_MAX_ATTEMPTS], log_z_[MT_MAX_ATTEMPTS];
+  double odds_[MT_MAX_ATTEMPTS];  // odds, then log(odds)
+  double v_[MT_MAX_ATTEMPTS];
+  double x_[Shapes][MT_MAX_ATTEMPTS];
+  int64_t accepted_[Shapes][MT_MAX_ATTEMPTS];  // all ones or none
 };
 
 // Gamma with shape above 1 (Cheng), x * scale.
@@ -157,6 +153,8 @@ class MtGammaBatch {
     return 4;
   }
 
+  void finish() {}
+
   template <class Engine>
   double draw_one(Engine& e) {
     return vemo::variate_gamma(e, shape_, scale_);
@@ -168,7 +166,11 @@ class MtGammaBatch {
 };
 
 // Beta with both shapes above 1: y / (y + G(b)) for y = G(a), two Cheng
-// gammas in turn (y is never 0 there). A value ends each second gamma.
+// gammas in turn (y is never 0 there). Settling only follows which gamma each
+// attempt serves and notes the accepted ones, without a branch on the
+// outcome (which follows no pattern); the values are formed when the block is
+// done. Accepted attempts alternate between the two gammas, a value ending
+// each second one.
 class MtBetaBatch {
  public:
   MtBetaBatch(double a, double b) : attempts_({MtChengShape(a), MtChengShape(b)}), a_(a), b_(b) {}
@@ -178,30 +180,53 @@ class MtBetaBatch {
   int settle(int at, int available, double* slot, bool& gave) {
     const int j = attempts_.attempt_at(at, available);
     if (j < 0) return 0;
-    const int s = have_y_ ? 1 : 0;
-    gave = false;
-    if (!attempts_.accepts(s, j)) return 4;
-    if (have_y_) {
-      *slot = y_ / (y_ + attempts_.x(s, j));
-      gave = true;
-    } else {
-      y_ = attempts_.x(s, j);
-    }
-    have_y_ = !have_y_;
+    const bool accepted = attempts_.accepts(second_, j);
+    accepted_[count_] = Accepted{slot, j};
+    count_ += accepted;
+    gave = accepted & second_;
+    second_ = second_ != accepted;
     return 4;
   }
 
+  // Forms the values of the attempts accepted since the last call.
+  void finish() {
+    int k = 0;
+    if (count_ > 0 && first_is_second_) k = end_value(0);
+    for (; k + 1 < count_; k += 2) {
+      y_ = attempts_.x(0, accepted_[k].attempt);
+      end_value(k + 1);
+    }
+    if (k < count_) y_ = attempts_.x(0, accepted_[k].attempt);
+    first_is_second_ = second_;
+    count_ = 0;
+  }
+
+  // After finish(), as the driver calls them.
   template <class Engine>
   double draw_one(Engine& e) {
-    if (!have_y_) return vemo::variate_beta(e, a_, b_);
-    have_y_ = false;
+    if (!second_) return vemo::variate_beta(e, a_, b_);
+    second_ = false;
+    first_is_second_ = false;
     return y_ / (y_ + vemo::variate_gamma(e, b_, 1.0));
   }
 
  private:
+  struct Accepted {
+    double* slot;  // where the value goes, when the attempt ends one
+    int attempt;
+  };
+
+  int end_value(int k) {
+    *accepted_[k].slot = y_ / (y_ + attempts_.x(1, accepted_[k].attempt));
+    return k + 1;
+  }
+
   MtChengAttempts<2> attempts_;
   double a_, b_;
-  bool have_y_ = false;
+  Accepted accepted_[MT_MAX_ATTEMPTS];
+  int count_ = 0;
+  bool second_ = false;           // y is drawn and the second gamma is under way
+  bool first_is_second_ = false;  // the block's first accepted attempt ends a value
   double y_ = 0.0;
 };
 
@@ -242,6 +267,8 @@ class MtBinomialBatch {
     gave = true;
     return 4;
   }
+
+  void finish() {}
 
   template <class Engine>
   double draw_one(Engine& e) {
