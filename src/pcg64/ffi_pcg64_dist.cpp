@@ -285,6 +285,13 @@ SEXP ffi_pcg64_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
   const int count = generator_count(n, "n");
   const Param shape1 = param(shape1_, count, "shape1", ABOVE_0);
   const Param shape2 = param(shape2_, count, "shape2", ABOVE_0);
+  if (all_scalar(shape1.values, shape2.values) && shape1.values[0] > 1.0 && shape2.values[0] > 1.0) {
+    const vemo::BetaShapes shapes = vemo::beta_shapes(shape1.values[0], shape2.values[0]);
+    return fill_vector<double>(count, [state, &shapes](double* values, int start, int end) {
+      Pcg64Words words(state);
+      pcg64_fill_beta_gammas(words, shapes, values + start, static_cast<std::size_t>(end - start));
+    });
+  }
   return fill_draws<double>(
       state, count, true, vemo::beta_shapes,
       [](auto& e, const vemo::BetaShapes& p) { return vemo::dist_beta(e, p); }, shape1.values,

@@ -134,10 +134,11 @@ test_that("Poisson counts take every branch of both methods", {
 })
 
 test_that("single parameters give the values and the record of recycled ones", {
-  # Single small means and shapes below 1 take fills that read runs of
-  # outputs ahead; the same value twice is drawn value by value. Long and
-  # short calls, after odd outputs taken, cover runs of every length, values
-  # across runs and (for the gammas) exponentials off the ziggurat's fast path.
+  # Single small means, gamma shapes below 1 and beta shapes above 1 take
+  # fills that read runs of outputs ahead; the same value twice is drawn
+  # value by value. Long and short calls, after odd outputs taken, cover runs
+  # of every length, values across runs and ziggurat deviates off the fast
+  # path.
   draws_of <- list(
     poisson_tiny = function(g, n, k) pcg64_poisson(g, n, rep(0.01, k)),
     poisson_1 = function(g, n, k) pcg64_poisson(g, n, rep(1, k)),
@@ -146,7 +147,11 @@ test_that("single parameters give the values and the record of recycled ones", {
     gamma_tiny = function(g, n, k) pcg64_gamma(g, n, rep(1e-3, k)),
     gamma_half = function(g, n, k) pcg64_gamma(g, n, rep(0.5, k)),
     gamma_scale = function(g, n, k) pcg64_gamma(g, n, rep(0.3, k), scale = 2.5),
-    gamma_rate = function(g, n, k) pcg64_gamma(g, n, rep(0.999999, k), rate = 3)
+    gamma_rate = function(g, n, k) pcg64_gamma(g, n, rep(0.999999, k), rate = 3),
+    beta = function(g, n, k) pcg64_beta(g, n, rep(2, k), 3),
+    # A shape near 1 makes v <= 0 now and then: a normal drawn again alone.
+    beta_near_1 = function(g, n, k) pcg64_beta(g, n, rep(1.0001, k), 50),
+    beta_wide = function(g, n, k) pcg64_beta(g, n, rep(300, k), 1.5)
   )
   for (name in names(draws_of)) {
     for (n in c(3, 150, 100000)) {
