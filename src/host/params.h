@@ -43,19 +43,21 @@ inline Recycled param_check_closed(SEXP x, int count, double low, double high, c
   return param_check(x, count, message, [low, high](double v) { return v >= low && v <= high; });
 }
 
-// Counts drawn as doubles into `out` (a REALSXP): an integer vector holding
-// them when all fit R's integers, as base R's rpois gives, else `out` itself.
+// Counts drawn as doubles into `out` (a REALSXP of a draw count's length):
+// an integer vector holding them when all fit R's integers, as base R's
+// rpois gives, else `out` itself. Copied in chunks, so a long copy answers
+// an interrupt.
 inline SEXP counts_result(SEXP out) {
-  const R_xlen_t n = XLENGTH(out);
+  const int n = static_cast<int>(XLENGTH(out));
   const double* values = REAL(out);
-  for (R_xlen_t i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     if (!(values[i] <= 2147483647.0)) return out;
   }
   PROTECT(out);
-  SEXP ints = PROTECT(Rf_allocVector(INTSXP, n));
-  int* dest = INTEGER(ints);
-  for (R_xlen_t i = 0; i < n; ++i) dest[i] = static_cast<int>(values[i]);
-  UNPROTECT(2);
+  SEXP ints = fill_vector<int>(n, [values](int* dest, int start, int end) {
+    for (int i = start; i < end; ++i) dest[i] = static_cast<int>(values[i]);
+  });
+  UNPROTECT(1);
   return ints;
 }
 

@@ -2,7 +2,6 @@
 // chi-squared, Poisson) and uniform ranges, with parameters recycled along
 // the draws. The algorithms are the public header's (vemo/distributions.h);
 // here the parameters are read and the vectors filled.
-#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -10,6 +9,7 @@
 
 #include "host/fill.h"
 #include "host/generator.h"
+#include "host/params.h"
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
@@ -131,21 +131,6 @@ SEXP fill_ziggurat(Pcg64State* state, int count, const ZigguratMap& f) {
       out[i++] = ziggurat_finish(f, Normal ? vemo::dist_normal(words) : vemo::dist_exponential(words));
     }
   });
-}
-
-// Doubles that are all whole numbers within R's integers become an integer
-// vector, as base R's rpois() returns.
-SEXP as_integers_if_they_fit(SEXP doubles, int count) {
-  const double* v = REAL(doubles);
-  for (int i = 0; i < count; ++i) {
-    if (v[i] > INT_MAX) return doubles;
-  }
-  PROTECT(doubles);
-  SEXP out = fill_vector<int>(count, [v](int* values, int start, int end) {
-    for (int i = start; i < end; ++i) values[i] = static_cast<int>(v[i]);
-  });
-  UNPROTECT(1);
-  return out;
 }
 
 // The exponential and gamma take a scale, a rate or neither: NULL for an
@@ -326,7 +311,7 @@ SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda_) {
         [](auto& e, const vemo::PoissonMean& p) { return static_cast<double>(vemo::dist_poisson(e, p)); },
         lambda.values));
   }
-  out = as_integers_if_they_fit(out, count);
+  out = counts_result(out);
   UNPROTECT(1);
   return out;
 }
