@@ -305,6 +305,12 @@ SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda_) {
       Pcg64Words words(state);
       pcg64_fill_poisson_products(words, limit, values + start, static_cast<std::size_t>(end - start));
     }));
+  } else if (lambda.values.scalar() && lambda.values[0] >= 10.0) {
+    const vemo::PoissonMean mean = vemo::poisson_mean(lambda.values[0]);
+    out = PROTECT(fill_vector<double>(count, [state, &mean](double* values, int start, int end) {
+      Pcg64Words words(state);
+      pcg64_fill_poisson_ptrs(words, mean, values + start, static_cast<std::size_t>(end - start));
+    }));
   } else {
     out = PROTECT(fill_draws<double>(
         state, count, !lambda.any_zero, vemo::poisson_mean,

@@ -1,8 +1,8 @@
-// Poisson values for a mean below 10, from PCG64 outputs Pcg64Words has
-// made, read in place: uniforms multiplied until the product falls to exp(-mean),
-// the same values and outputs taken as one dist_poisson() after another.
-// Plain C++; no R headers.
+// Poisson values of a single mean from PCG64 outputs Pcg64Words has made,
+// read in place: the same values, and outputs taken, as one dist_poisson()
+// after another. Plain C++; no R headers.
 //
+// Below 10, uniforms are multiplied until the product falls to exp(-mean).
 // A value's uniforms follow the last one's, so the products form one chain
 // whose every step waits on the one before. A run of outputs is walked by
 // four chains at once instead, chain c from the start of its quarter as if
@@ -15,9 +15,12 @@
 #ifndef VEMO_PCG64_POISSON_FILL_H
 #define VEMO_PCG64_POISSON_FILL_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include <vemo/distributions.h>
 
 #include "pcg64/pcg64_words.h"
 
@@ -193,6 +196,38 @@ inline void pcg64_fill_poisson_products(Pcg64Words& words, double limit, double*
     const std::size_t q = take_values(ended, n, k, out, count, done);
     product = q == n ? product_after : 1.0;
     words.skip(q);
+  }
+}
+
+// out[0..count) Poisson values of a mean from 10 on (PTRS). Every attempt
+// takes two outputs, so those of a run are worked out before any is settled.
+inline void pcg64_fill_poisson_ptrs(Pcg64Words& words, const vemo::PoissonMean& m, double* out, std::size_t count) {
+  using vemo::detail::ptrs_accepts;
+  constexpr std::size_t MOST = pcg64_poisson::RUN / 2;
+  double us[MOST], v[MOST], k[MOST];
+  std::size_t done = 0;
+  while (done < count) {
+    words.expect(2 * (count - done));  // an attempt at least for each value
+    words.ensure();
+    const std::size_t attempts = words.available() / 2;
+    const uint64_t* w = words.peek();
+    for (std::size_t j = 0; j < attempts; ++j) {
+      const double u = static_cast<double>(static_cast<int64_t>(w[2 * j] >> 11)) * (1.0 / 9007199254740992.0) - 0.5;
+      v[j] = static_cast<double>(static_cast<int64_t>(w[2 * j + 1] >> 11)) * (1.0 / 9007199254740992.0);
+      us[j] = 0.5 - std::fabs(u);
+      k[j] = vemo::detail::ptrs_candidate(m, u, us[j]);
+    }
+    std::size_t j = 0;
+    for (; j < attempts && done < count; ++j) {
+      if (ptrs_accepts(m, us[j], v[j], k[j])) out[done++] = k[j];
+    }
+    words.skip(2 * j);
+    if (done < count && attempts == 0) {
+      // The attempt straddles two blocks; a block is made inside this draw
+      // only when an output is wanted, and its own may be down to that one.
+      words.expect(2 * (count - done) - 1);
+      out[done++] = static_cast<double>(vemo::dist_poisson(words, m));
+    }
   }
 }
 

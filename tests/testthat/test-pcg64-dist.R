@@ -134,8 +134,8 @@ test_that("Poisson counts take every branch of both methods", {
 })
 
 test_that("single parameters give the values and the record of recycled ones", {
-  # Single small means, gamma shapes below 1 and beta shapes above 1 take
-  # fills that read runs of outputs ahead; the same value twice is drawn
+  # Single means, gamma shapes below 1 and beta shapes above 1 take fills
+  # that read runs of outputs ahead; the same value twice is drawn
   # value by value. Long and short calls, after odd outputs taken, cover runs
   # of every length, values across runs and ziggurat deviates off the fast
   # path.
@@ -144,6 +144,9 @@ test_that("single parameters give the values and the record of recycled ones", {
     poisson_1 = function(g, n, k) pcg64_poisson(g, n, rep(1, k)),
     poisson_4 = function(g, n, k) pcg64_poisson(g, n, rep(4, k)),
     poisson_near_6 = function(g, n, k) pcg64_poisson(g, n, rep(5.99, k)),
+    poisson_ptrs_10 = function(g, n, k) pcg64_poisson(g, n, rep(10, k)),
+    poisson_ptrs = function(g, n, k) pcg64_poisson(g, n, rep(1000, k)),
+    poisson_ptrs_huge = function(g, n, k) pcg64_poisson(g, n, rep(1e13, k)),
     gamma_tiny = function(g, n, k) pcg64_gamma(g, n, rep(1e-3, k)),
     gamma_half = function(g, n, k) pcg64_gamma(g, n, rep(0.5, k)),
     gamma_scale = function(g, n, k) pcg64_gamma(g, n, rep(0.3, k), scale = 2.5),

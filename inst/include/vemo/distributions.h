@@ -313,22 +313,31 @@ inline PoissonMean poisson_mean(double lambda) {
 
 namespace detail {
 
-// lambda >= 10: Hormann's transformed rejection with squeeze (PTRS).
+// lambda >= 10: Hormann's transformed rejection with squeeze (PTRS). An
+// attempt takes two uniforms, u - 0.5 and v, whatever its outcome.
+
+// The candidate k of an attempt, us = 0.5 - |u|. us = 0 gives -Inf, which
+// the tests reject.
+inline double ptrs_candidate(const PoissonMean& m, double u, double us) {
+  return std::floor(rounded(((2.0 * m.a) / us + m.b) * u) + m.lambda + 0.43);
+}
+
+// Whether the attempt gives k.
+inline bool ptrs_accepts(const PoissonMean& m, double us, double v, double k) {
+  if (us >= 0.07 && v <= m.vr) return true;
+  if (k < 0.0 || (us < 0.013 && v > us)) return false;
+  return (std::log(v) + m.log_invalpha) - std::log(m.a / (us * us) + m.b) <=
+         (-m.lambda + rounded(k * m.loglam)) - dist_poisson_lg(k + 1.0);
+}
+
 template <class Engine>
 int64_t poisson_ptrs(Engine& e, const PoissonMean& m) {
-  const double lambda = m.lambda, a = m.a, b = m.b;
   for (;;) {
     const double u = e.random() - 0.5;
     const double v = e.random();
     const double us = 0.5 - std::fabs(u);
-    // us = 0 gives -Inf, which the tests below reject.
-    const double k = std::floor(rounded(((2.0 * a) / us + b) * u) + lambda + 0.43);
-    if (us >= 0.07 && v <= m.vr) return static_cast<int64_t>(k);
-    if (k < 0.0 || (us < 0.013 && v > us)) continue;
-    if ((std::log(v) + m.log_invalpha) - std::log(a / (us * us) + b) <=
-        (-lambda + rounded(k * m.loglam)) - dist_poisson_lg(k + 1.0)) {
-      return static_cast<int64_t>(k);
-    }
+    const double k = ptrs_candidate(m, u, us);
+    if (ptrs_accepts(m, us, v, k)) return static_cast<int64_t>(k);
   }
 }
 
