@@ -151,6 +151,8 @@ main <- function(args) {
     cold <- c(cold, run_child(script, lib, warm = FALSE, iterations, passes))
   }
   cat("Load average after: ", load_average(), "\n\n")
+  # Some subject files make generators as they are read.
+  .libPaths(c(lib, .libPaths()))
   subjects <- read_subjects(BENCH_DIR)
   best <- report(subjects, warm, cold, iterations, runs)
   write_figures(subjects, best, root, cpu)
