@@ -2,11 +2,12 @@
 # r* functions and dqrng's ziggurat peers. goal = the largest allowed ratio of
 # vemo's time to the peer's.
 rows <- list(
-  list(label = "pcg64_normal(pg, n)", expr = "pcg64_normal(pg, n)", peer = "rnorm(n)", goal = 0.08),
+  list(label = "pcg64_normal(pg, n)", expr = "pcg64_normal(pg, n)", peer = "rnorm(n)", goal = 0.08,
+       figure = c("normal deviates", "vemo PCG64")),
   list(label = "pcg64_normal(pg, n) vs dqrng", expr = "pcg64_normal(pg, n)",
        peer = "dqrng::dqrnorm(n)", goal = 0.7),
   list(label = "pcg64_exponential(pg, n)", expr = "pcg64_exponential(pg, n)", peer = "rexp(n)",
-       goal = 0.1),
+       goal = 0.1, figure = c("exponential deviates", "vemo PCG64")),
   list(label = "pcg64_exponential(pg, n) vs dqrng", expr = "pcg64_exponential(pg, n)",
        peer = "dqrng::dqrexp(n)", goal = 0.7),
   list(label = "pcg64_gamma(pg, n, 0.5)", expr = "pcg64_gamma(pg, n, 0.5)",
