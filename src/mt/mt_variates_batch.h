@@ -175,7 +175,10 @@ class MtBetaBatch {
  public:
   MtBetaBatch(double a, double b) : attempts_({MtChengShape(a), MtChengShape(b)}), a_(a), b_(b) {}
 
-  void prepare(const uint32_t* words, int available) { attempts_.prepare(words, available); }
+  void prepare(const uint32_t* words, int available) {
+    attempts_.prepare(words, available);
+    first_is_second_ = second_;
+  }
 
   int settle(int at, int available, double* slot, bool& gave) {
     const int j = attempts_.attempt_at(at, available);
@@ -197,7 +200,6 @@ class MtBetaBatch {
       end_value(k + 1);
     }
     if (k < count_) y_ = attempts_.x(0, accepted_[k].attempt);
-    first_is_second_ = second_;
     count_ = 0;
   }
 
@@ -206,7 +208,6 @@ class MtBetaBatch {
   double draw_one(Engine& e) {
     if (!second_) return vemo::variate_beta(e, a_, b_);
     second_ = false;
-    first_is_second_ = false;
     return y_ / (y_ + vemo::variate_gamma(e, b_, 1.0));
   }
 
@@ -226,7 +227,7 @@ class MtBetaBatch {
   Accepted accepted_[MT_MAX_ATTEMPTS];
   int count_ = 0;
   bool second_ = false;           // y is drawn and the second gamma is under way
-  bool first_is_second_ = false;  // the block's first accepted attempt ends a value
+  bool first_is_second_ = false;  // the block's first accepted attempt ends a value (set by prepare)
   double y_ = 0.0;
 };
 

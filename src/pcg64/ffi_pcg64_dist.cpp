@@ -102,6 +102,16 @@ SEXP fill_draws(Pcg64State* state, int count, bool all_draw, Prepare prepare, Dr
   });
 }
 
+// A vector of `count` doubles from a fill that reads outputs made ahead:
+// fill(words, out, n) writes n values, chunk by chunk.
+template <class Fill>
+SEXP fill_from_words(Pcg64State* state, int count, Fill fill) {
+  return fill_vector<double>(count, [state, &fill](double* values, int start, int end) {
+    Pcg64Words words(state);
+    fill(words, values + start, static_cast<std::size_t>(end - start));
+  });
+}
+
 // A location and a scale, for the normal and log-normal.
 struct Spot {
   double where;
@@ -116,18 +126,17 @@ double as_is(double x) { return x; }
 // the vector fast path, and one value at a time where a run stops.
 template <bool Normal>
 SEXP fill_ziggurat(Pcg64State* state, int count, const ZigguratMap& f) {
-  return fill_vector<double>(count, [state, &f](double* out, int start, int end) {
-    Pcg64Words words(state);
-    for (int i = start; i < end;) {
-      const std::size_t left = static_cast<std::size_t>(end - i);
+  return fill_from_words(state, count, [&f](Pcg64Words& words, double* out, std::size_t n) {
+    for (std::size_t i = 0; i < n;) {
+      const std::size_t left = n - i;
       words.expect(left);
       const std::size_t avail = words.available();
       const std::size_t run = (Normal ? ziggurat_normal_run : ziggurat_exponential_run)(
           words.peek(), avail < left ? avail : left, f, out + i);
       words.skip(run);
-      i += static_cast<int>(run);
-      if (i == end) break;
-      words.expect(static_cast<std::size_t>(end - i));
+      i += run;
+      if (i == n) break;
+      words.expect(n - i);
       out[i++] = ziggurat_finish(f, Normal ? vemo::dist_normal(words) : vemo::dist_exponential(words));
     }
   });
@@ -237,13 +246,12 @@ SEXP ffi_pcg64_gamma(SEXP g, SEXP n, SEXP shape_, SEXP rate, SEXP scale) {
   if (all_scalar(shape.values, by.values) && shape.values[0] > 0.0 && shape.values[0] < 1.0) {
     const vemo::GammaShape gamma = vemo::gamma_shape(shape.values[0]);
     const double b = by.values[0];
-    out = fill_vector<double>(count, [state, &gamma, spread, b](double* values, int start, int end) {
-      Pcg64Words words(state);
-      pcg64_fill_gamma_small(words, gamma, values + start, static_cast<std::size_t>(end - start));
+    out = fill_from_words(state, count, [&gamma, spread, b](Pcg64Words& words, double* values, std::size_t n) {
+      pcg64_fill_gamma_small(words, gamma, values, n);
       if (spread == RATE) {
-        for (int i = start; i < end; ++i) values[i] = values[i] / b;
+        for (std::size_t i = 0; i < n; ++i) values[i] = values[i] / b;
       } else if (spread == SCALE) {
-        for (int i = start; i < end; ++i) values[i] = values[i] * b;
+        for (std::size_t i = 0; i < n; ++i) values[i] = values[i] * b;
       }
     });
   } else if (spread == RATE) {
@@ -272,9 +280,8 @@ SEXP ffi_pcg64_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
   const Param shape2 = param(shape2_, count, "shape2", ABOVE_0);
   if (all_scalar(shape1.values, shape2.values) && shape1.values[0] > 1.0 && shape2.values[0] > 1.0) {
     const vemo::BetaShapes shapes = vemo::beta_shapes(shape1.values[0], shape2.values[0]);
-    return fill_vector<double>(count, [state, &shapes](double* values, int start, int end) {
-      Pcg64Words words(state);
-      pcg64_fill_beta_gammas(words, shapes, values + start, static_cast<std::size_t>(end - start));
+    return fill_from_words(state, count, [&shapes](Pcg64Words& words, double* values, std::size_t n) {
+      pcg64_fill_beta_gammas(words, shapes, values, n);
     });
   }
   return fill_draws<double>(
@@ -301,15 +308,13 @@ SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda_) {
   SEXP out;
   if (lambda.values.scalar() && lambda.values[0] > 0.0 && lambda.values[0] < POISSON_CHAINS_BELOW) {
     const double limit = vemo::poisson_mean(lambda.values[0]).limit;
-    out = PROTECT(fill_vector<double>(count, [state, limit](double* values, int start, int end) {
-      Pcg64Words words(state);
-      pcg64_fill_poisson_products(words, limit, values + start, static_cast<std::size_t>(end - start));
+    out = PROTECT(fill_from_words(state, count, [limit](Pcg64Words& words, double* values, std::size_t n) {
+      pcg64_fill_poisson_products(words, limit, values, n);
     }));
   } else if (lambda.values.scalar() && lambda.values[0] >= 10.0) {
     const vemo::PoissonMean mean = vemo::poisson_mean(lambda.values[0]);
-    out = PROTECT(fill_vector<double>(count, [state, &mean](double* values, int start, int end) {
-      Pcg64Words words(state);
-      pcg64_fill_poisson_ptrs(words, mean, values + start, static_cast<std::size_t>(end - start));
+    out = PROTECT(fill_from_words(state, count, [&mean](Pcg64Words& words, double* values, std::size_t n) {
+      pcg64_fill_poisson_ptrs(words, mean, values, n);
     }));
   } else {
     out = PROTECT(fill_draws<double>(

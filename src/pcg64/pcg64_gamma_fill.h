@@ -43,7 +43,7 @@ struct Attempts {
         slow = true;
         break;
       }
-      u[a] = static_cast<double>(static_cast<int64_t>(words[at] >> 11)) * (1.0 / 9007199254740992.0);
+      u[a] = pcg64_bulk::unit_double(words[at]);
       v[a] = static_cast<double>(static_cast<int64_t>(m)) * we[idx];
     }
     return a;
@@ -117,7 +117,7 @@ struct Attempts {
         break;
       }
       x[a] = vemo::detail::flip_sign(static_cast<double>(static_cast<int64_t>(m)) * wi[idx], (w >> 8) & 1u);
-      u[a] = static_cast<double>(static_cast<int64_t>(words[at + 1] >> 11)) * (1.0 / 9007199254740992.0);
+      u[a] = pcg64_bulk::unit_double(words[at + 1]);
     }
     return a;
   }

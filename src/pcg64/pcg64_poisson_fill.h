@@ -184,7 +184,7 @@ inline void pcg64_fill_poisson_products(Pcg64Words& words, double limit, double*
     const std::size_t n = words.available() < RUN ? words.available() : RUN;
     const uint64_t* w = words.peek();
     for (std::size_t i = 0; i < n; ++i) {
-      u[i] = static_cast<double>(static_cast<int64_t>(w[i] >> 11)) * (1.0 / 9007199254740992.0);
+      u[i] = pcg64_bulk::unit_double(w[i]);
     }
     double product_after;
     if (n >= CHAINS * 32) {
@@ -212,8 +212,8 @@ inline void pcg64_fill_poisson_ptrs(Pcg64Words& words, const vemo::PoissonMean& 
     const std::size_t attempts = words.available() / 2;
     const uint64_t* w = words.peek();
     for (std::size_t j = 0; j < attempts; ++j) {
-      const double u = static_cast<double>(static_cast<int64_t>(w[2 * j] >> 11)) * (1.0 / 9007199254740992.0) - 0.5;
-      v[j] = static_cast<double>(static_cast<int64_t>(w[2 * j + 1] >> 11)) * (1.0 / 9007199254740992.0);
+      const double u = pcg64_bulk::unit_double(w[2 * j]) - 0.5;
+      v[j] = pcg64_bulk::unit_double(w[2 * j + 1]);
       us[j] = 0.5 - std::fabs(u);
       k[j] = vemo::detail::ptrs_candidate(m, u, us[j]);
     }

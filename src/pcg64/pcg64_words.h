@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pcg64/pcg64_bulk_common.h"
 #include "pcg64/pcg64_core.h"
 
 class Pcg64Words {
@@ -31,7 +32,7 @@ class Pcg64Words {
 
   // As pcg64_random(): the top 53 bits of one output.
   double random() {
-    return static_cast<double>(static_cast<int64_t>(next64() >> 11)) * (1.0 / 9007199254740992.0);
+    return pcg64_bulk::unit_double(next64());
   }
 
   // Makes outputs if none are left, for a caller that reads them in place.
