@@ -71,8 +71,9 @@ struct MtChengShape {
 };
 
 // Cheng's attempts for one or two shapes, each attempt worked out for every
-// shape whatever the shape it will serve: u1 in range, z = u1^2 u2 and its
-// log, then per shape x and the outcome of the tests. A u1 out of range is
+// shape whatever the shape it will serve: u1 in range, log(u1 / (1 - u1)),
+// then per shape x and the quick test, then log(z) for the attempts whose
+// quick test fails for some shape, and the outcomes. A u1 out of range is
 // drawn again alone, so its attempt is handed back.
 template <int Shapes>
 class MtChengAttempts {
@@ -87,16 +88,15 @@ class MtChengAttempts {
       const uint32_t* w = words + 4 * j;
       const MtLanes u1 = mt_uniform_lanes(w, 4);
       const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
-      const MtLanes z = u1 * u1 * u2;
       mt_store_lanes(in_range_ + j, mt_lane_mask(1e-7 < u1) & mt_lane_mask(u1 < 0.9999999));
-      mt_store_lanes(z_ + j, z);
+      mt_store_lanes(z_ + j, u1 * u1 * u2);
       mt_store_lanes(odds_ + j, u1 / (1.0 - u1));
+      mt_store_lanes(quick_all_ + j, MtLaneMask{} - 1);
     }
-    for (int j = 0; j < attempts; ++j) {
-      odds_[j] = std::log(odds_[j]);
-      log_z_[j] = std::log(z_[j]);
-    }
-    for (int s = 0; s < Shapes; ++s) prepare_shape(s, attempts);
+    for (int j = 0; j < attempts; ++j) odds_[j] = std::log(odds_[j]);
+    for (int s = 0; s < Shapes; ++s) quick_test(s, attempts);
+    take_log_z(attempts);
+    for (int s = 0; s < Shapes; ++s) slow_test(s, attempts);
   }
 
   // The attempt at output `at`, or -1 to hand it back: one that straddles
@@ -112,9 +112,9 @@ class MtChengAttempts {
   double x(int s, int j) const { return x_[s][j]; }
 
  private:
-  void prepare_shape(int s, int attempts) {
+  void quick_test(int s, int attempts) {
     const MtChengShape& c = shapes_[s];
-    double* v = v_;
+    double* v = r_[s];  // v, then r
     double* exp_v = x_[s];  // exp(v), then x
     for (int j = 0; j < attempts; j += MT_LANES) mt_store_lanes(v + j, mt_load_lanes(odds_ + j) / c.ainv);
     for (int j = 0; j < attempts; ++j) exp_v[j] = std::exp(v[j]);
@@ -122,10 +122,30 @@ class MtChengAttempts {
       const MtLanes x = mt_lanes_rounded(c.shape * mt_load_lanes(exp_v + j));
       const MtLanes r = (c.bbb + mt_lanes_rounded(c.ccc * mt_load_lanes(v + j))) - x;
       const MtLanes z = mt_load_lanes(z_ + j);
-      const MtLaneMask first = mt_lane_mask((r + vemo::detail::variate_sg()) - mt_lanes_rounded(4.5 * z) >= 0.0);
-      const MtLaneMask accept = first | mt_lane_mask(r >= mt_load_lanes(log_z_ + j));
+      const MtLaneMask quick = mt_lane_mask((r + vemo::detail::variate_sg()) - mt_lanes_rounded(4.5 * z) >= 0.0);
       mt_store_lanes(exp_v + j, x);
-      mt_store_lanes(accepted_[s] + j, accept);
+      mt_store_lanes(v + j, r);
+      mt_store_lanes(accepted_[s] + j, quick);
+      mt_store_lanes(quick_all_ + j, mt_load_mask(quick_all_ + j) & quick);
+    }
+  }
+
+  // log(z) where some shape's quick test fails (0 elsewhere), those attempts
+  // listed first so that the calls run in one tight loop.
+  void take_log_z(int attempts) {
+    int listed = 0;
+    for (int j = 0; j < attempts; ++j) {
+      log_z_[j] = 0.0;
+      needs_log_z_[listed] = j;
+      listed += quick_all_[j] == 0;
+    }
+    for (int k = 0; k < listed; ++k) log_z_[needs_log_z_[k]] = std::log(z_[needs_log_z_[k]]);
+  }
+
+  void slow_test(int s, int attempts) {
+    for (int j = 0; j < attempts; j += MT_LANES) {
+      const MtLaneMask slow = mt_lane_mask(mt_load_lanes(r_[s] + j) >= mt_load_lanes(log_z_ + j));
+      mt_store_lanes(accepted_[s] + j, mt_load_mask(accepted_[s] + j) | slow);
     }
   }
 
@@ -133,7 +153,9 @@ class MtChengAttempts {
   int64_t in_range_[MT_MAX_ATTEMPTS];
   double z_[MT_MAX_ATTEMPTS], log_z_[MT_MAX_ATTEMPTS];
   double odds_[MT_MAX_ATTEMPTS];  // odds, then log(odds)
-  double v_[MT_MAX_ATTEMPTS];
+  int64_t quick_all_[MT_MAX_ATTEMPTS];  // whether every shape's quick test passes
+  int needs_log_z_[MT_MAX_ATTEMPTS];
+  double r_[Shapes][MT_MAX_ATTEMPTS];
   double x_[Shapes][MT_MAX_ATTEMPTS];
   int64_t accepted_[Shapes][MT_MAX_ATTEMPTS];  // all ones or none
 };
@@ -166,44 +188,39 @@ class MtGammaBatch {
 };
 
 // Beta with both shapes above 1: y / (y + G(b)) for y = G(a), two Cheng
-// gammas in turn (y is never 0 there). Settling only follows which gamma each
-// attempt serves and notes the accepted ones, without a branch on the
-// outcome (which follows no pattern); the values are formed when the block is
-// done. Accepted attempts alternate between the two gammas, a value ending
-// each second one.
+// gammas in turn (y is never 0 there). prepare() follows the gammas through
+// the block's attempts, up to the first one handed back, without a branch on
+// an outcome (which follows no pattern): which gamma each attempt serves,
+// whether it ends a value and the value it would end.
 class MtBetaBatch {
  public:
   MtBetaBatch(double a, double b) : attempts_({MtChengShape(a), MtChengShape(b)}), a_(a), b_(b) {}
 
   void prepare(const uint32_t* words, int available) {
     attempts_.prepare(words, available);
-    first_is_second_ = second_;
+    bool second = second_;
+    double y = y_;
+    for (int j = 0; attempts_.attempt_at(4 * j, available) >= 0; ++j) {
+      const bool accepted = second ? attempts_.accepts(1, j) : attempts_.accepts(0, j);
+      ends_value_[j] = accepted & second;
+      value_[j] = y / (y + attempts_.x(1, j));
+      y = accepted && !second ? attempts_.x(0, j) : y;
+      second = second != accepted;
+    }
+    second_ = second;  // as the draw handed back finds it
+    y_ = y;
   }
 
   int settle(int at, int available, double* slot, bool& gave) {
     const int j = attempts_.attempt_at(at, available);
     if (j < 0) return 0;
-    const bool accepted = attempts_.accepts(second_, j);
-    accepted_[count_] = Accepted{slot, j};
-    count_ += accepted;
-    gave = accepted & second_;
-    second_ = second_ != accepted;
+    gave = ends_value_[j];
+    *slot = value_[j];
     return 4;
   }
 
-  // Forms the values of the attempts accepted since the last call.
-  void finish() {
-    int k = 0;
-    if (count_ > 0 && first_is_second_) k = end_value(0);
-    for (; k + 1 < count_; k += 2) {
-      y_ = attempts_.x(0, accepted_[k].attempt);
-      end_value(k + 1);
-    }
-    if (k < count_) y_ = attempts_.x(0, accepted_[k].attempt);
-    count_ = 0;
-  }
+  void finish() {}
 
-  // After finish(), as the driver calls them.
   template <class Engine>
   double draw_one(Engine& e) {
     if (!second_) return vemo::variate_beta(e, a_, b_);
@@ -212,22 +229,11 @@ class MtBetaBatch {
   }
 
  private:
-  struct Accepted {
-    double* slot;  // where the value goes, when the attempt ends one
-    int attempt;
-  };
-
-  int end_value(int k) {
-    *accepted_[k].slot = y_ / (y_ + attempts_.x(1, accepted_[k].attempt));
-    return k + 1;
-  }
-
   MtChengAttempts<2> attempts_;
   double a_, b_;
-  Accepted accepted_[MT_MAX_ATTEMPTS];
-  int count_ = 0;
-  bool second_ = false;           // y is drawn and the second gamma is under way
-  bool first_is_second_ = false;  // the block's first accepted attempt ends a value (set by prepare)
+  bool ends_value_[MT_MAX_ATTEMPTS];
+  double value_[MT_MAX_ATTEMPTS];
+  bool second_ = false;  // y is drawn and the second gamma is under way
   double y_ = 0.0;
 };
 
