@@ -6,6 +6,7 @@
 #ifndef VEMO_MT_VARIATES_BATCH_H
 #define VEMO_MT_VARIATES_BATCH_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -187,35 +188,101 @@ class MtGammaBatch {
   double shape_, scale_;
 };
 
+// Where Cheng's test settles an attempt, for one shape, by the attempt's
+// log-odds lo = log(u1 / (1 - u1)): it accepts when z <= max((r + SG) / 4.5,
+// exp(r)), r = R(lo) = bbb + ccc v - shape exp(v), v = lo / ainv, up to the
+// roundings of its computation. R is concave, so over a bin of lo (widened
+// by a quarter bin on each side, far more than any rounding of the bin's
+// index) it lies between its values at the ends, and below its peak when
+// the peak is inside. Moved out by a margin of 1e-9 of the size of r's
+// terms, a million times their rounding, the bounds give the test's
+// outcome for most attempts; about 4% fall between them and are tested.
+class MtChengBounds {
+ public:
+  static constexpr int BINS = 1024;
+
+  explicit MtChengBounds(const MtChengShape& c) {
+    const double sg = vemo::detail::variate_sg();
+    const double peak = c.ainv * std::log(c.ccc / c.shape);
+    for (int k = 0; k < BINS; ++k) {
+      const double from = LO_MIN + (k - 0.25) * WIDTH, to = LO_MIN + (k + 1.25) * WIDTH;
+      const double r_from = r_of(c, from), r_to = r_of(c, to);
+      const double low = std::min(r_from, r_to);
+      const double high = from < peak && peak < to ? r_of(c, peak) : std::max(r_from, r_to);
+      const double v_max = std::max(std::fabs(from), std::fabs(to)) / c.ainv;
+      const double margin = 1e-9 * (8.0 + std::fabs(c.bbb) + c.ccc * v_max + c.shape * std::exp(to / c.ainv) * (1.0 + v_max));
+      accept_up_to_[k] = (1.0 - 1e-9) * std::max((low - margin + sg) / 4.5, std::exp(low - margin));
+      reject_above_[k] = (1.0 + 1e-9) * std::max((high + margin + sg) / 4.5, std::exp(high + margin));
+    }
+    accept_up_to_[BINS] = -1.0;
+    reject_above_[BINS] = INFINITY;
+  }
+
+  // The bin of a log-odds, the same for every shape; BINS, whose bounds
+  // settle nothing, for one outside them.
+  static int bin_of(double lo) {
+    const double t = (lo - LO_MIN) * (BINS / (2 * -LO_MIN));
+    return static_cast<int>(t >= 0.0 && t < BINS ? t : BINS);
+  }
+
+  // 1 accept, 0 reject, 2 left to the test; no branch, as outcomes follow no
+  // pattern.
+  int8_t verdict(int bin, double z) const {
+    const bool accepts = z <= accept_up_to_[bin], rejects = z > reject_above_[bin];
+    return static_cast<int8_t>(accepts + 2 * (!accepts & !rejects));
+  }
+
+ private:
+  static constexpr double LO_MIN = -16.5;  // a u1 in range has |lo| < 16.2
+  static constexpr double WIDTH = 2 * -LO_MIN / BINS;
+
+  static double r_of(const MtChengShape& c, double lo) {
+    const double v = lo / c.ainv;
+    return (c.bbb + c.ccc * v) - c.shape * std::exp(v);
+  }
+
+  double accept_up_to_[BINS + 1], reject_above_[BINS + 1];
+};
+
 // Beta with both shapes above 1: y / (y + G(b)) for y = G(a), two Cheng
-// gammas in turn (y is never 0 there). prepare() follows the gammas through
-// the block's attempts, up to the first one handed back, without a branch on
-// an outcome (which follows no pattern): which gamma each attempt serves,
-// whether it ends a value and the value it would end.
+// gammas in turn (y is never 0 there). Which gamma an attempt serves
+// depends on how the attempts before it came out, so prepare() settles them
+// in order by the bounds of both shapes (testing the few between them), and
+// only then works out x for the accepted attempts, each for its own gamma.
+// Building the bounds costs about 500 draws, so short fills draw one by one.
 class MtBetaBatch {
  public:
-  MtBetaBatch(double a, double b) : attempts_({MtChengShape(a), MtChengShape(b)}), a_(a), b_(b) {}
+  static constexpr int MIN_COUNT = 1024;
+
+  MtBetaBatch(double a, double b)
+      : shapes_{MtChengShape(a), MtChengShape(b)}, bounds_{MtChengBounds(shapes_[0]), MtChengBounds(shapes_[1])},
+        a_(a), b_(b) {
+    std::fill(value_, value_ + MT_MAX_ATTEMPTS, 0.0);
+  }
 
   void prepare(const uint32_t* words, int available) {
-    attempts_.prepare(words, available);
-    bool second = second_;
-    double y = y_;
-    for (int j = 0; attempts_.attempt_at(4 * j, available) >= 0; ++j) {
-      const bool accepted = second ? attempts_.accepts(1, j) : attempts_.accepts(0, j);
-      ends_value_[j] = accepted & second;
-      value_[j] = y / (y + attempts_.x(1, j));
-      y = accepted && !second ? attempts_.x(0, j) : y;
-      second = second != accepted;
+    const int attempts = available / 4;
+    for (int j = 0; j < attempts; j += MT_LANES) {
+      const uint32_t* w = words + 4 * j;
+      const MtLanes u1 = mt_uniform_lanes(w, 4);
+      const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
+      mt_store_lanes(in_range_ + j, mt_lane_mask(1e-7 < u1) & mt_lane_mask(u1 < 0.9999999));
+      mt_store_lanes(z_ + j, u1 * u1 * u2);
+      mt_store_lanes(log_odds_ + j, u1 / (1.0 - u1));
     }
-    second_ = second;  // as the draw handed back finds it
-    y_ = y;
+    count_ = 0;
+    while (count_ < attempts && in_range_[count_]) ++count_;
+    for (int j = 0; j < count_; ++j) log_odds_[j] = std::log(log_odds_[j]);
+    const bool first_second = second_;
+    const int accepted = settle_in_order();
+    work_out_x(first_second, accepted);
+    form_values(first_second, accepted);
   }
 
   int settle(int at, int available, double* slot, bool& gave) {
-    const int j = attempts_.attempt_at(at, available);
-    if (j < 0) return 0;
-    gave = ends_value_[j];
-    *slot = value_[j];
+    if (at + 4 > available || at / 4 >= count_) return 0;
+    gave = ends_value_[at / 4];
+    *slot = value_[at / 4];
     return 4;
   }
 
@@ -229,8 +296,59 @@ class MtBetaBatch {
   }
 
  private:
-  MtChengAttempts<2> attempts_;
+  // Follows the gammas through the attempts, listing the accepted ones
+  // (which then serve the two gammas in turn); returns how many.
+  int settle_in_order() {
+    bool second = second_;
+    int accepted = 0;
+    for (int j = 0; j < count_; ++j) {
+      // Both shapes' verdicts, so that the loads do not wait on `second`.
+      const int bin = MtChengBounds::bin_of(log_odds_[j]);
+      const int8_t first = bounds_[0].verdict(bin, z_[j]), other = bounds_[1].verdict(bin, z_[j]);
+      const int8_t verdict = second ? other : first;
+      const bool accepts = verdict == 2 ? tested(second, j) : verdict != 0;
+      accepted_at_[accepted] = j;
+      accepted += accepts;
+      ends_value_[j] = accepts & second;
+      second = second != accepts;
+    }
+    second_ = second;  // as the draw handed back finds it
+    return accepted;
+  }
+
+  bool tested(int s, int j) const {
+    using vemo::detail::rounded;
+    const MtChengShape& c = shapes_[s];
+    const double v = log_odds_[j] / c.ainv;
+    const double x = rounded(c.shape * std::exp(v));
+    const double r = (c.bbb + rounded(c.ccc * v)) - x;
+    return (r + vemo::detail::variate_sg()) - rounded(4.5 * z_[j]) >= 0.0 || r >= std::log(z_[j]);
+  }
+
+  void work_out_x(bool first_second, int accepted) {
+    for (int k = 0; k < accepted; ++k) x_[k] = log_odds_[accepted_at_[k]] / shapes_[(first_second + k) & 1].ainv;
+    for (int k = 0; k < accepted; ++k) x_[k] = std::exp(x_[k]);
+    for (int k = 0; k < accepted; ++k) x_[k] = vemo::detail::rounded(shapes_[(first_second + k) & 1].shape * x_[k]);
+  }
+
+  void form_values(bool first_second, int accepted) {
+    for (int k = 0; k < accepted; ++k) {
+      if (((first_second + k) & 1) == 0) {
+        y_ = x_[k];
+      } else {
+        value_[accepted_at_[k]] = y_ / (y_ + x_[k]);
+      }
+    }
+  }
+
+  MtChengShape shapes_[2];
+  MtChengBounds bounds_[2];
   double a_, b_;
+  int64_t in_range_[MT_MAX_ATTEMPTS];
+  double z_[MT_MAX_ATTEMPTS], log_odds_[MT_MAX_ATTEMPTS];  // the odds, then their log
+  int count_ = 0;  // the attempts before the first handed back
+  int accepted_at_[MT_MAX_ATTEMPTS];
+  double x_[MT_MAX_ATTEMPTS];  // of the accepted attempts
   bool ends_value_[MT_MAX_ATTEMPTS];
   double value_[MT_MAX_ATTEMPTS];
   bool second_ = false;  // y is drawn and the second gamma is under way

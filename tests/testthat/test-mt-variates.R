@@ -299,7 +299,7 @@ test_that("a beta whose gamma draws u1 again hands that draw back whole", {
       g <- mt19937(spot$seed)
       mt_random(g, at - 1 - lead)
       twin <- mt_copy(g)
-      expect_identical(mt_beta(g, 40, 2.5, 3), mt_beta(twin, 40, c(2.5, 2.5), 3))
+      expect_identical(mt_beta(g, 2000, 2.5, 3), mt_beta(twin, 2000, c(2.5, 2.5), 3))
       expect_same_stream(g, twin, paste("beta at seed", spot$seed))
     }
   }
