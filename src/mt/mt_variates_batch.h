@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <vemo/variates.h>
 
@@ -189,40 +190,62 @@ class MtGammaBatch {
 };
 
 // Where Cheng's test settles an attempt, for one shape, by the attempt's
-// log-odds lo = log(u1 / (1 - u1)): it accepts when z <= max((r + SG) / 4.5,
-// exp(r)), r = R(lo) = bbb + ccc v - shape exp(v), v = lo / ainv, up to the
-// roundings of its computation. R is concave, so over a bin of lo (widened
-// by a quarter bin on each side, far more than any rounding of the bin's
-// index) it lies between its values at the ends, and below its peak when
-// the peak is inside. Moved out by a margin of 1e-9 of the size of r's
-// terms, a million times their rounding, the bounds give the test's
-// outcome for most attempts; about 4% fall between them and are tested.
+// odds u1 / (1 - u1): it accepts when z <= max((r + SG) / 4.5, exp(r)),
+// r = R(lo) = bbb + ccc v - shape exp(v), v = lo / ainv, lo = log(odds), up
+// to the roundings of its computation. The odds are binned by their leading
+// bits, 32 bins an octave from 2^-12 to 2^12, so a bin is found exactly,
+// without the log; odds beyond (one u1 in 2000) are left to the test. R is
+// concave, so over a bin it lies between its values at the bin's ends, and
+// below its peak when the peak is inside. Moved out by a margin of 1e-9 of
+// the size of r's terms, a million times the roundings (of the attempt's
+// computation, and of the log at the bin's ends), the bounds give the
+// test's outcome for most attempts; about 2% fall between them and are
+// tested.
 class MtChengBounds {
  public:
-  static constexpr int BINS = 1024;
+  static constexpr int BINS = 24 << 5;
 
+  // The C library's calls run in tight loops, bins' ends first.
   explicit MtChengBounds(const MtChengShape& c) {
+    double lo[BINS + 1], x[BINS + 1], r[BINS + 1];
+    for (int k = 0; k <= BINS; ++k) lo[k] = std::log(odds_at(k));
+    for (int k = 0; k <= BINS; ++k) x[k] = std::exp(lo[k] / c.ainv);
+    for (int k = 0; k <= BINS; ++k) {
+      x[k] = c.shape * x[k];
+      r[k] = (c.bbb + c.ccc * (lo[k] / c.ainv)) - x[k];
+    }
     const double sg = vemo::detail::variate_sg();
     const double peak = c.ainv * std::log(c.ccc / c.shape);
+    double low_exp[BINS], high_exp[BINS];
     for (int k = 0; k < BINS; ++k) {
-      const double from = LO_MIN + (k - 0.25) * WIDTH, to = LO_MIN + (k + 1.25) * WIDTH;
-      const double r_from = r_of(c, from), r_to = r_of(c, to);
-      const double low = std::min(r_from, r_to);
-      const double high = from < peak && peak < to ? r_of(c, peak) : std::max(r_from, r_to);
-      const double v_max = std::max(std::fabs(from), std::fabs(to)) / c.ainv;
-      const double margin = 1e-9 * (8.0 + std::fabs(c.bbb) + c.ccc * v_max + c.shape * std::exp(to / c.ainv) * (1.0 + v_max));
-      accept_up_to_[k] = (1.0 - 1e-9) * std::max((low - margin + sg) / 4.5, std::exp(low - margin));
-      reject_above_[k] = (1.0 + 1e-9) * std::max((high + margin + sg) / 4.5, std::exp(high + margin));
+      const double low = std::min(r[k], r[k + 1]);
+      const double high = lo[k] < peak && peak < lo[k + 1] ? r_at(c, peak) : std::max(r[k], r[k + 1]);
+      const double v_max = std::max(std::fabs(lo[k]), std::fabs(lo[k + 1])) / c.ainv;
+      const double margin = 1e-9 * (8.0 + std::fabs(c.bbb) + c.ccc * v_max + x[k + 1] * (1.0 + v_max));
+      accept_up_to_[k] = (low - margin + sg) / 4.5;
+      reject_above_[k] = (high + margin + sg) / 4.5;
+      low_exp[k] = low - margin;
+      high_exp[k] = high + margin;
+    }
+    for (int k = 0; k < BINS; ++k) {
+      low_exp[k] = exp_above_underflow(low_exp[k]);
+      high_exp[k] = exp_above_underflow(high_exp[k]);
+    }
+    for (int k = 0; k < BINS; ++k) {
+      accept_up_to_[k] = (1.0 - 1e-9) * std::max(accept_up_to_[k], low_exp[k]);
+      reject_above_[k] = (1.0 + 1e-9) * std::max(reject_above_[k], high_exp[k]);
     }
     accept_up_to_[BINS] = -1.0;
     reject_above_[BINS] = INFINITY;
   }
 
-  // The bin of a log-odds, the same for every shape; BINS, whose bounds
-  // settle nothing, for one outside them.
-  static int bin_of(double lo) {
-    const double t = (lo - LO_MIN) * (BINS / (2 * -LO_MIN));
-    return static_cast<int>(t >= 0.0 && t < BINS ? t : BINS);
+  // The bin of the odds, the same for every shape; BINS, whose bounds
+  // settle nothing, for odds outside them.
+  static int bin_of(double odds) {
+    uint64_t bits;
+    std::memcpy(&bits, &odds, sizeof bits);
+    const uint64_t bin = (bits >> SHIFT) - FIRST;
+    return static_cast<int>(bin < BINS ? bin : BINS);
   }
 
   // 1 accept, 0 reject, 2 left to the test; no branch, as outcomes follow no
@@ -233,10 +256,21 @@ class MtChengBounds {
   }
 
  private:
-  static constexpr double LO_MIN = -16.5;  // a u1 in range has |lo| < 16.2
-  static constexpr double WIDTH = 2 * -LO_MIN / BINS;
+  static constexpr int SHIFT = 52 - 5;
+  static constexpr uint64_t FIRST = (1023 - 12) << 5;  // 2^-12's bits, shifted
 
-  static double r_of(const MtChengShape& c, double lo) {
+  static double odds_at(int k) {
+    const uint64_t bits = (FIRST + k) << SHIFT;
+    double odds;
+    std::memcpy(&odds, &bits, sizeof odds);
+    return odds;
+  }
+
+  // exp(v), or 0 where it underflows anyway (which the C library is slow to
+  // say).
+  static double exp_above_underflow(double v) { return v < -750.0 ? 0.0 : std::exp(v); }
+
+  static double r_at(const MtChengShape& c, double lo) {
     const double v = lo / c.ainv;
     return (c.bbb + c.ccc * v) - c.shape * std::exp(v);
   }
@@ -249,10 +283,11 @@ class MtChengBounds {
 // depends on how the attempts before it came out, so prepare() settles them
 // in order by the bounds of both shapes (testing the few between them), and
 // only then works out x for the accepted attempts, each for its own gamma.
-// Building the bounds costs about 500 draws, so short fills draw one by one.
+// Building the bounds costs a few hundred draws, so short fills draw one by
+// one.
 class MtBetaBatch {
  public:
-  static constexpr int MIN_COUNT = 1024;
+  static constexpr int MIN_COUNT = 512;
 
   MtBetaBatch(double a, double b)
       : shapes_{MtChengShape(a), MtChengShape(b)}, bounds_{MtChengBounds(shapes_[0]), MtChengBounds(shapes_[1])},
@@ -268,11 +303,10 @@ class MtBetaBatch {
       const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
       mt_store_lanes(in_range_ + j, mt_lane_mask(1e-7 < u1) & mt_lane_mask(u1 < 0.9999999));
       mt_store_lanes(z_ + j, u1 * u1 * u2);
-      mt_store_lanes(log_odds_ + j, u1 / (1.0 - u1));
+      mt_store_lanes(odds_ + j, u1 / (1.0 - u1));
     }
     count_ = 0;
     while (count_ < attempts && in_range_[count_]) ++count_;
-    for (int j = 0; j < count_; ++j) log_odds_[j] = std::log(log_odds_[j]);
     const bool first_second = second_;
     const int accepted = settle_in_order();
     work_out_x(first_second, accepted);
@@ -303,7 +337,7 @@ class MtBetaBatch {
     int accepted = 0;
     for (int j = 0; j < count_; ++j) {
       // Both shapes' verdicts, so that the loads do not wait on `second`.
-      const int bin = MtChengBounds::bin_of(log_odds_[j]);
+      const int bin = MtChengBounds::bin_of(odds_[j]);
       const int8_t first = bounds_[0].verdict(bin, z_[j]), other = bounds_[1].verdict(bin, z_[j]);
       const int8_t verdict = second ? other : first;
       const bool accepts = verdict == 2 ? tested(second, j) : verdict != 0;
@@ -319,15 +353,15 @@ class MtBetaBatch {
   bool tested(int s, int j) const {
     using vemo::detail::rounded;
     const MtChengShape& c = shapes_[s];
-    const double v = log_odds_[j] / c.ainv;
+    const double v = std::log(odds_[j]) / c.ainv;
     const double x = rounded(c.shape * std::exp(v));
     const double r = (c.bbb + rounded(c.ccc * v)) - x;
     return (r + vemo::detail::variate_sg()) - rounded(4.5 * z_[j]) >= 0.0 || r >= std::log(z_[j]);
   }
 
   void work_out_x(bool first_second, int accepted) {
-    for (int k = 0; k < accepted; ++k) x_[k] = log_odds_[accepted_at_[k]] / shapes_[(first_second + k) & 1].ainv;
-    for (int k = 0; k < accepted; ++k) x_[k] = std::exp(x_[k]);
+    for (int k = 0; k < accepted; ++k) x_[k] = std::log(odds_[accepted_at_[k]]);
+    for (int k = 0; k < accepted; ++k) x_[k] = std::exp(x_[k] / shapes_[(first_second + k) & 1].ainv);
     for (int k = 0; k < accepted; ++k) x_[k] = vemo::detail::rounded(shapes_[(first_second + k) & 1].shape * x_[k]);
   }
 
@@ -345,7 +379,7 @@ class MtBetaBatch {
   MtChengBounds bounds_[2];
   double a_, b_;
   int64_t in_range_[MT_MAX_ATTEMPTS];
-  double z_[MT_MAX_ATTEMPTS], log_odds_[MT_MAX_ATTEMPTS];  // the odds, then their log
+  double z_[MT_MAX_ATTEMPTS], odds_[MT_MAX_ATTEMPTS];
   int count_ = 0;  // the attempts before the first handed back
   int accepted_at_[MT_MAX_ATTEMPTS];
   double x_[MT_MAX_ATTEMPTS];  // of the accepted attempts
