@@ -149,7 +149,7 @@ SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
   const Recycled shape = param(shape_, count, "shape", FINITE_ABOVE_0, is_finite_above_0);
   const Recycled scale = param(scale_, count, "scale", FINITE_ABOVE_0, is_finite_above_0);
   SEXP out;
-  if (all_scalar(shape, scale) && shape[0] > 1.0) {
+  if (all_scalar(shape, scale) && shape[0] > 1.0 && count >= MtChengAttempts::MIN_COUNT) {
     MtGammaBatch batch(shape[0], scale[0]);
     out = fill_batch<double>(state, count, batch);
   } else {
@@ -166,7 +166,7 @@ SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
   const Recycled shape1 = param(shape1_, count, "shape1", FINITE_ABOVE_0, is_finite_above_0);
   const Recycled shape2 = param(shape2_, count, "shape2", FINITE_ABOVE_0, is_finite_above_0);
   SEXP out;
-  if (all_scalar(shape1, shape2) && shape1[0] > 1.0 && shape2[0] > 1.0 && count >= MtBetaBatch::MIN_COUNT) {
+  if (all_scalar(shape1, shape2) && shape1[0] > 1.0 && shape2[0] > 1.0 && count >= MtChengAttempts::MIN_COUNT) {
     MtBetaBatch batch(shape1[0], shape2[0]);
     out = fill_batch<double>(state, count, batch);
   } else {

@@ -72,123 +72,6 @@ struct MtChengShape {
   double shape, ainv, bbb, ccc;
 };
 
-// Cheng's attempts for one or two shapes, each attempt worked out for every
-// shape whatever the shape it will serve: u1 in range, log(u1 / (1 - u1)),
-// then per shape x and the quick test, then log(z) for the attempts whose
-// quick test fails for some shape, and the outcomes. A u1 out of range is
-// drawn again alone, so its attempt is handed back.
-template <int Shapes>
-class MtChengAttempts {
- public:
-  explicit MtChengAttempts(const MtChengShape (&shapes)[Shapes]) {
-    for (int s = 0; s < Shapes; ++s) shapes_[s] = shapes[s];
-  }
-
-  void prepare(const uint32_t* words, int available) {
-    const int attempts = available / 4;
-    for (int j = 0; j < attempts; j += MT_LANES) {
-      const uint32_t* w = words + 4 * j;
-      const MtLanes u1 = mt_uniform_lanes(w, 4);
-      const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
-      mt_store_lanes(in_range_ + j, mt_lane_mask(1e-7 < u1) & mt_lane_mask(u1 < 0.9999999));
-      mt_store_lanes(z_ + j, u1 * u1 * u2);
-      mt_store_lanes(odds_ + j, u1 / (1.0 - u1));
-      mt_store_lanes(quick_all_ + j, MtLaneMask{} - 1);
-    }
-    for (int j = 0; j < attempts; ++j) odds_[j] = std::log(odds_[j]);
-    for (int s = 0; s < Shapes; ++s) quick_test(s, attempts);
-    take_log_z(attempts);
-    for (int s = 0; s < Shapes; ++s) slow_test(s, attempts);
-  }
-
-  // The attempt at output `at`, or -1 to hand it back: one that straddles
-  // the block, or whose u1 is drawn again (after which attempts no longer
-  // start every four outputs).
-  int attempt_at(int at, int available) const {
-    if (at + 4 > available || !in_range_[at / 4]) return -1;
-    return at / 4;
-  }
-
-  // Whether attempt j gives a value for shape s; the value is x(s, j).
-  bool accepts(int s, int j) const { return accepted_[s][j] != 0; }
-  double x(int s, int j) const { return x_[s][j]; }
-
- private:
-  void quick_test(int s, int attempts) {
-    const MtChengShape& c = shapes_[s];
-    double* v = r_[s];  // v, then r
-    double* exp_v = x_[s];  // exp(v), then x
-    for (int j = 0; j < attempts; j += MT_LANES) mt_store_lanes(v + j, mt_load_lanes(odds_ + j) / c.ainv);
-    for (int j = 0; j < attempts; ++j) exp_v[j] = std::exp(v[j]);
-    for (int j = 0; j < attempts; j += MT_LANES) {
-      const MtLanes x = mt_lanes_rounded(c.shape * mt_load_lanes(exp_v + j));
-      const MtLanes r = (c.bbb + mt_lanes_rounded(c.ccc * mt_load_lanes(v + j))) - x;
-      const MtLanes z = mt_load_lanes(z_ + j);
-      const MtLaneMask quick = mt_lane_mask((r + vemo::detail::variate_sg()) - mt_lanes_rounded(4.5 * z) >= 0.0);
-      mt_store_lanes(exp_v + j, x);
-      mt_store_lanes(v + j, r);
-      mt_store_lanes(accepted_[s] + j, quick);
-      mt_store_lanes(quick_all_ + j, mt_load_mask(quick_all_ + j) & quick);
-    }
-  }
-
-  // log(z) where some shape's quick test fails (0 elsewhere), those attempts
-  // listed first so that the calls run in one tight loop.
-  void take_log_z(int attempts) {
-    int listed = 0;
-    for (int j = 0; j < attempts; ++j) {
-      log_z_[j] = 0.0;
-      needs_log_z_[listed] = j;
-      listed += quick_all_[j] == 0;
-    }
-    for (int k = 0; k < listed; ++k) log_z_[needs_log_z_[k]] = std::log(z_[needs_log_z_[k]]);
-  }
-
-  void slow_test(int s, int attempts) {
-    for (int j = 0; j < attempts; j += MT_LANES) {
-      const MtLaneMask slow = mt_lane_mask(mt_load_lanes(r_[s] + j) >= mt_load_lanes(log_z_ + j));
-      mt_store_lanes(accepted_[s] + j, mt_load_mask(accepted_[s] + j) | slow);
-    }
-  }
-
-  MtChengShape shapes_[Shapes];
-  int64_t in_range_[MT_MAX_ATTEMPTS];
-  double z_[MT_MAX_ATTEMPTS], log_z_[MT_MAX_ATTEMPTS];
-  double odds_[MT_MAX_ATTEMPTS];  // odds, then log(odds)
-  int64_t quick_all_[MT_MAX_ATTEMPTS];  // whether every shape's quick test passes
-  int needs_log_z_[MT_MAX_ATTEMPTS];
-  double r_[Shapes][MT_MAX_ATTEMPTS];
-  double x_[Shapes][MT_MAX_ATTEMPTS];
-  int64_t accepted_[Shapes][MT_MAX_ATTEMPTS];  // all ones or none
-};
-
-// Gamma with shape above 1 (Cheng), x * scale.
-class MtGammaBatch {
- public:
-  MtGammaBatch(double shape, double scale) : attempts_({MtChengShape(shape)}), shape_(shape), scale_(scale) {}
-
-  void prepare(const uint32_t* words, int available) { attempts_.prepare(words, available); }
-
-  int settle(int at, int available, double* slot, bool& gave) {
-    const int j = attempts_.attempt_at(at, available);
-    if (j < 0) return 0;
-    gave = attempts_.accepts(0, j);
-    *slot = attempts_.x(0, j) * scale_;
-    return 4;
-  }
-
-  void finish() {}
-
-  template <class Engine>
-  double draw_one(Engine& e) {
-    return vemo::variate_gamma(e, shape_, scale_);
-  }
-
- private:
-  MtChengAttempts<1> attempts_;
-  double shape_, scale_;
-};
-
 // Where Cheng's test settles an attempt, for one shape, by the attempt's
 // odds u1 / (1 - u1): it accepts when z <= max((r + SG) / 4.5, exp(r)),
 // r = R(lo) = bbb + ccc v - shape exp(v), v = lo / ainv, lo = log(odds), up
@@ -278,22 +161,16 @@ class MtChengBounds {
   double accept_up_to_[BINS + 1], reject_above_[BINS + 1];
 };
 
-// Beta with both shapes above 1: y / (y + G(b)) for y = G(a), two Cheng
-// gammas in turn (y is never 0 there). Which gamma an attempt serves
-// depends on how the attempts before it came out, so prepare() settles them
-// in order by the bounds of both shapes (testing the few between them), and
-// only then works out x for the accepted attempts, each for its own gamma.
-// Building the bounds costs a few hundred draws, so short fills draw one by
-// one.
-class MtBetaBatch {
+// Cheng's attempts in a block, up to the first one handed back (one that
+// straddles the block, or whose u1 is drawn again, after which attempts no
+// longer start every four outputs): u1 in range, z = u1^2 u2 and the odds
+// u1 / (1 - u1). Each attempt is settled by the bounds of the shape it
+// serves, or tested where they leave it; x is worked out for the accepted
+// attempts only. The bounds cost a few hundred draws, so short fills draw
+// one by one.
+class MtChengAttempts {
  public:
   static constexpr int MIN_COUNT = 512;
-
-  MtBetaBatch(double a, double b)
-      : shapes_{MtChengShape(a), MtChengShape(b)}, bounds_{MtChengBounds(shapes_[0]), MtChengBounds(shapes_[1])},
-        a_(a), b_(b) {
-    std::fill(value_, value_ + MT_MAX_ATTEMPTS, 0.0);
-  }
 
   void prepare(const uint32_t* words, int available) {
     const int attempts = available / 4;
@@ -307,16 +184,122 @@ class MtBetaBatch {
     }
     count_ = 0;
     while (count_ < attempts && in_range_[count_]) ++count_;
-    const bool first_second = second_;
-    const int accepted = settle_in_order();
-    work_out_x(first_second, accepted);
-    form_values(first_second, accepted);
+  }
+
+  int count() const { return count_; }
+
+  // The attempt at output `at`, or -1 to hand it back.
+  int attempt_at(int at, int available) const { return at + 4 > available || at / 4 >= count_ ? -1 : at / 4; }
+
+  int bin(int j) const { return MtChengBounds::bin_of(odds_[j]); }
+
+  // Whether attempt j gives shape c a value, by the bounds' verdict for it.
+  bool accepts(const MtChengShape& c, int8_t verdict, int j) const {
+    return verdict == 2 ? tested(c, j) : verdict != 0;
+  }
+
+  int8_t verdict(const MtChengBounds& bounds, int bin, int j) const { return bounds.verdict(bin, z_[j]); }
+
+  // x of the listed attempts, the k-th for shape_of(k).
+  template <class ShapeOf>
+  void x_of(const int* list, int count, ShapeOf shape_of, double* x) const {
+    for (int k = 0; k < count; ++k) x[k] = std::log(odds_[list[k]]);
+    for (int k = 0; k < count; ++k) x[k] = std::exp(x[k] / shape_of(k).ainv);
+    for (int k = 0; k < count; ++k) x[k] = vemo::detail::rounded(shape_of(k).shape * x[k]);
+  }
+
+ private:
+  bool tested(const MtChengShape& c, int j) const {
+    using vemo::detail::rounded;
+    const double v = std::log(odds_[j]) / c.ainv;
+    const double x = rounded(c.shape * std::exp(v));
+    const double r = (c.bbb + rounded(c.ccc * v)) - x;
+    return (r + vemo::detail::variate_sg()) - rounded(4.5 * z_[j]) >= 0.0 || r >= std::log(z_[j]);
+  }
+
+  int64_t in_range_[MT_MAX_ATTEMPTS];
+  double z_[MT_MAX_ATTEMPTS], odds_[MT_MAX_ATTEMPTS];
+  int count_ = 0;
+};
+
+// Gamma with shape above 1 (Cheng), x * scale.
+class MtGammaBatch {
+ public:
+  MtGammaBatch(double shape, double scale) : shape_(shape), bounds_(shape_), scale_(scale) {
+    std::fill(value_, value_ + MT_MAX_ATTEMPTS, 0.0);
+  }
+
+  void prepare(const uint32_t* words, int available) {
+    attempts_.prepare(words, available);
+    int accepted = 0;
+    for (int j = 0; j < attempts_.count(); ++j) {
+      const bool accepts = attempts_.accepts(shape_, attempts_.verdict(bounds_, attempts_.bin(j), j), j);
+      accepted_at_[accepted] = j;
+      accepted += accepts;
+      gives_[j] = accepts;
+    }
+    attempts_.x_of(accepted_at_, accepted, [this](int) { return shape_; }, x_);
+    for (int k = 0; k < accepted; ++k) value_[accepted_at_[k]] = x_[k] * scale_;
   }
 
   int settle(int at, int available, double* slot, bool& gave) {
-    if (at + 4 > available || at / 4 >= count_) return 0;
-    gave = ends_value_[at / 4];
-    *slot = value_[at / 4];
+    const int j = attempts_.attempt_at(at, available);
+    if (j < 0) return 0;
+    gave = gives_[j];
+    *slot = value_[j];
+    return 4;
+  }
+
+  void finish() {}
+
+  template <class Engine>
+  double draw_one(Engine& e) {
+    return vemo::variate_gamma(e, shape_.shape, scale_);
+  }
+
+ private:
+  MtChengAttempts attempts_;
+  MtChengShape shape_;
+  MtChengBounds bounds_;
+  double scale_;
+  int accepted_at_[MT_MAX_ATTEMPTS];
+  double x_[MT_MAX_ATTEMPTS];  // of the accepted attempts
+  bool gives_[MT_MAX_ATTEMPTS];
+  double value_[MT_MAX_ATTEMPTS];
+};
+
+// Beta with both shapes above 1: y / (y + G(b)) for y = G(a), two Cheng
+// gammas in turn (y is never 0 there). Which gamma an attempt serves
+// depends on how the attempts before it came out, so prepare() settles them
+// in order, then works out x for the accepted ones, which serve the two
+// gammas in turn.
+class MtBetaBatch {
+ public:
+  MtBetaBatch(double a, double b)
+      : shapes_{MtChengShape(a), MtChengShape(b)}, bounds_{MtChengBounds(shapes_[0]), MtChengBounds(shapes_[1])},
+        a_(a), b_(b) {
+    std::fill(value_, value_ + MT_MAX_ATTEMPTS, 0.0);
+  }
+
+  void prepare(const uint32_t* words, int available) {
+    attempts_.prepare(words, available);
+    const bool first_second = second_;
+    const int accepted = settle_in_order();
+    attempts_.x_of(accepted_at_, accepted, [&](int k) { return shapes_[(first_second + k) & 1]; }, x_);
+    for (int k = 0; k < accepted; ++k) {
+      if (((first_second + k) & 1) == 0) {
+        y_ = x_[k];
+      } else {
+        value_[accepted_at_[k]] = y_ / (y_ + x_[k]);
+      }
+    }
+  }
+
+  int settle(int at, int available, double* slot, bool& gave) {
+    const int j = attempts_.attempt_at(at, available);
+    if (j < 0) return 0;
+    gave = ends_value_[j];
+    *slot = value_[j];
     return 4;
   }
 
@@ -330,17 +313,16 @@ class MtBetaBatch {
   }
 
  private:
-  // Follows the gammas through the attempts, listing the accepted ones
-  // (which then serve the two gammas in turn); returns how many.
+  // Follows the gammas through the attempts, listing the accepted ones;
+  // returns how many.
   int settle_in_order() {
     bool second = second_;
     int accepted = 0;
-    for (int j = 0; j < count_; ++j) {
+    for (int j = 0; j < attempts_.count(); ++j) {
       // Both shapes' verdicts, so that the loads do not wait on `second`.
-      const int bin = MtChengBounds::bin_of(odds_[j]);
-      const int8_t first = bounds_[0].verdict(bin, z_[j]), other = bounds_[1].verdict(bin, z_[j]);
-      const int8_t verdict = second ? other : first;
-      const bool accepts = verdict == 2 ? tested(second, j) : verdict != 0;
+      const int bin = attempts_.bin(j);
+      const int8_t first = attempts_.verdict(bounds_[0], bin, j), other = attempts_.verdict(bounds_[1], bin, j);
+      const bool accepts = attempts_.accepts(shapes_[second], second ? other : first, j);
       accepted_at_[accepted] = j;
       accepted += accepts;
       ends_value_[j] = accepts & second;
@@ -350,37 +332,10 @@ class MtBetaBatch {
     return accepted;
   }
 
-  bool tested(int s, int j) const {
-    using vemo::detail::rounded;
-    const MtChengShape& c = shapes_[s];
-    const double v = std::log(odds_[j]) / c.ainv;
-    const double x = rounded(c.shape * std::exp(v));
-    const double r = (c.bbb + rounded(c.ccc * v)) - x;
-    return (r + vemo::detail::variate_sg()) - rounded(4.5 * z_[j]) >= 0.0 || r >= std::log(z_[j]);
-  }
-
-  void work_out_x(bool first_second, int accepted) {
-    for (int k = 0; k < accepted; ++k) x_[k] = std::log(odds_[accepted_at_[k]]);
-    for (int k = 0; k < accepted; ++k) x_[k] = std::exp(x_[k] / shapes_[(first_second + k) & 1].ainv);
-    for (int k = 0; k < accepted; ++k) x_[k] = vemo::detail::rounded(shapes_[(first_second + k) & 1].shape * x_[k]);
-  }
-
-  void form_values(bool first_second, int accepted) {
-    for (int k = 0; k < accepted; ++k) {
-      if (((first_second + k) & 1) == 0) {
-        y_ = x_[k];
-      } else {
-        value_[accepted_at_[k]] = y_ / (y_ + x_[k]);
-      }
-    }
-  }
-
+  MtChengAttempts attempts_;
   MtChengShape shapes_[2];
   MtChengBounds bounds_[2];
   double a_, b_;
-  int64_t in_range_[MT_MAX_ATTEMPTS];
-  double z_[MT_MAX_ATTEMPTS], odds_[MT_MAX_ATTEMPTS];
-  int count_ = 0;  // the attempts before the first handed back
   int accepted_at_[MT_MAX_ATTEMPTS];
   double x_[MT_MAX_ATTEMPTS];  // of the accepted attempts
   bool ends_value_[MT_MAX_ATTEMPTS];
