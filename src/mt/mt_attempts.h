@@ -77,12 +77,6 @@ inline MtLanes mt_load_lanes(const double* from) {
   return lanes;
 }
 
-inline MtLaneMask mt_load_mask(const int64_t* from) {
-  MtLaneMask mask;
-  std::memcpy(&mask, from, sizeof mask);
-  return mask;
-}
-
 template <class Lane, class Lanes>
 void mt_store_lanes(Lane* to, const Lanes& lanes) {
   static_assert(sizeof(Lane) * MT_LANES == sizeof lanes, "one element per lane");

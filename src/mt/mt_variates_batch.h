@@ -65,7 +65,6 @@ class MtNormalBatch {
 
 // Cheng's constants for a shape above 1.
 struct MtChengShape {
-  MtChengShape() : MtChengShape(2.0) {}
   explicit MtChengShape(double a)
       : shape(a), ainv(std::sqrt(vemo::detail::rounded(2.0 * a) - 1.0)), bbb(a - vemo::detail::variate_log4()),
         ccc(a + ainv) {}
