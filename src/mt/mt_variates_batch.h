@@ -63,14 +63,6 @@ class MtNormalBatch {
   int64_t verdict_[MT_MAX_ATTEMPTS];  // 1 accept, 0 reject, 2 ask the logarithm
 };
 
-// Cheng's constants for a shape above 1.
-struct MtChengShape {
-  explicit MtChengShape(double a)
-      : shape(a), ainv(std::sqrt(vemo::detail::rounded(2.0 * a) - 1.0)), bbb(a - vemo::detail::variate_log4()),
-        ccc(a + ainv) {}
-  double shape, ainv, bbb, ccc;
-};
-
 // Where Cheng's test settles an attempt, for one shape, by the attempt's
 // odds u1 / (1 - u1): it accepts when z <= max((r + SG) / 4.5, exp(r)),
 // r = R(lo) = bbb + ccc v - shape exp(v), v = lo / ainv, lo = log(odds), up
@@ -88,7 +80,7 @@ class MtChengBounds {
   static constexpr int BINS = 24 << 5;
 
   // The C library's calls run in tight loops, bins' ends first.
-  explicit MtChengBounds(const MtChengShape& c) {
+  explicit MtChengBounds(const vemo::detail::ChengShape& c) {
     double lo[BINS + 1], x[BINS + 1], r[BINS + 1];
     for (int k = 0; k <= BINS; ++k) lo[k] = std::log(odds_at(k));
     for (int k = 0; k <= BINS; ++k) x[k] = std::exp(lo[k] / c.ainv);
@@ -152,7 +144,7 @@ class MtChengBounds {
   // say).
   static double exp_above_underflow(double v) { return v < -750.0 ? 0.0 : std::exp(v); }
 
-  static double r_at(const MtChengShape& c, double lo) {
+  static double r_at(const vemo::detail::ChengShape& c, double lo) {
     const double v = lo / c.ainv;
     return (c.bbb + c.ccc * v) - c.shape * std::exp(v);
   }
@@ -193,7 +185,7 @@ class MtChengAttempts {
   int bin(int j) const { return MtChengBounds::bin_of(odds_[j]); }
 
   // Whether attempt j gives shape c a value, by the bounds' verdict for it.
-  bool accepts(const MtChengShape& c, int8_t verdict, int j) const {
+  bool accepts(const vemo::detail::ChengShape& c, int8_t verdict, int j) const {
     return verdict == 2 ? tested(c, j) : verdict != 0;
   }
 
@@ -208,12 +200,9 @@ class MtChengAttempts {
   }
 
  private:
-  bool tested(const MtChengShape& c, int j) const {
-    using vemo::detail::rounded;
-    const double v = std::log(odds_[j]) / c.ainv;
-    const double x = rounded(c.shape * std::exp(v));
-    const double r = (c.bbb + rounded(c.ccc * v)) - x;
-    return (r + vemo::detail::variate_sg()) - rounded(4.5 * z_[j]) >= 0.0 || r >= std::log(z_[j]);
+  bool tested(const vemo::detail::ChengShape& c, int j) const {
+    double x;
+    return vemo::detail::cheng_accepts(c, odds_[j], z_[j], x);
   }
 
   int64_t in_range_[MT_MAX_ATTEMPTS];
@@ -224,7 +213,7 @@ class MtChengAttempts {
 // Gamma with shape above 1 (Cheng), x * scale.
 class MtGammaBatch {
  public:
-  MtGammaBatch(double shape, double scale) : shape_(shape), bounds_(shape_), scale_(scale) {
+  MtGammaBatch(double shape, double scale) : shape_(vemo::detail::cheng_shape(shape)), bounds_(shape_), scale_(scale) {
     std::fill(value_, value_ + MT_MAX_ATTEMPTS, 0.0);
   }
 
@@ -258,7 +247,7 @@ class MtGammaBatch {
 
  private:
   MtChengAttempts attempts_;
-  MtChengShape shape_;
+  vemo::detail::ChengShape shape_;
   MtChengBounds bounds_;
   double scale_;
   int accepted_at_[MT_MAX_ATTEMPTS];
@@ -275,8 +264,10 @@ class MtGammaBatch {
 class MtBetaBatch {
  public:
   MtBetaBatch(double a, double b)
-      : shapes_{MtChengShape(a), MtChengShape(b)}, bounds_{MtChengBounds(shapes_[0]), MtChengBounds(shapes_[1])},
-        a_(a), b_(b) {
+      : shapes_{vemo::detail::cheng_shape(a), vemo::detail::cheng_shape(b)},
+        bounds_{MtChengBounds(shapes_[0]), MtChengBounds(shapes_[1])},
+        a_(a),
+        b_(b) {
     std::fill(value_, value_ + MT_MAX_ATTEMPTS, 0.0);
   }
 
@@ -332,7 +323,7 @@ class MtBetaBatch {
   }
 
   MtChengAttempts attempts_;
-  MtChengShape shapes_[2];
+  vemo::detail::ChengShape shapes_[2];
   MtChengBounds bounds_[2];
   double a_, b_;
   int accepted_at_[MT_MAX_ATTEMPTS];

@@ -14,7 +14,7 @@ namespace {
 
 // Cheng's test accepts when z is at most this, at log-odds lo (long double,
 // so that the bound is known well beyond the test's own rounding).
-long double threshold(const MtChengShape& c, long double lo) {
+long double threshold(const vemo::detail::ChengShape& c, long double lo) {
   const long double v = lo / c.ainv;
   const long double r = (c.bbb + c.ccc * v) - c.shape * std::exp(v);
   return std::max((r + vemo::detail::variate_sg()) / 4.5L, std::exp(r));
@@ -25,7 +25,7 @@ long double threshold(const MtChengShape& c, long double lo) {
 // rest on the peak rather than on the bin's ends. (Thresholds below 1e-30
 // are left out: every attempt's z is above, as u1 > 1e-7 and u2 >= 2^-53.)
 void check_bounds_bracket(double shape) {
-  const MtChengShape c(shape);
+  const vemo::detail::ChengShape c = vemo::detail::cheng_shape(shape);
   const MtChengBounds bounds(c);
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> lo_in(-8.3, 8.3);

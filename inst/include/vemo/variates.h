@@ -84,24 +84,40 @@ double variate_lognormal(Engine& e, double meanlog, double sdlog) {
   return std::exp(variate_normal_ratio(e, meanlog, sdlog));
 }
 
+namespace detail {
+// Cheng's constants for a shape above 1.
+struct ChengShape {
+  double shape, ainv, bbb, ccc;
+};
+
+inline ChengShape cheng_shape(double shape) {
+  const double ainv = std::sqrt(rounded(2.0 * shape) - 1.0);
+  return {shape, ainv, shape - variate_log4(), shape + ainv};
+}
+
+// One attempt of Cheng's test, from u1's odds u1 / (1 - u1) and z = u1^2 u2:
+// whether it gives a value, x.
+inline bool cheng_accepts(const ChengShape& c, double odds, double z, double& x) {
+  const double v = std::log(odds) / c.ainv;
+  x = rounded(c.shape * std::exp(v));
+  const double r = (c.bbb + rounded(c.ccc * v)) - x;
+  return (r + variate_sg()) - rounded(4.5 * z) >= 0.0 || r >= std::log(z);
+}
+}  // namespace detail
+
 // Gamma with shape > 0 and scale > 0: Cheng's rejection above shape 1, an
 // exponential at 1, Ahrens and Dieter's GS below 1.
 template <class Engine>
 double variate_gamma(Engine& e, double shape, double scale) {
   using detail::rounded;
   if (shape > 1.0) {
-    const double ainv = std::sqrt(rounded(2.0 * shape) - 1.0);
-    const double bbb = shape - detail::variate_log4();
-    const double ccc = shape + ainv;
+    const detail::ChengShape c = detail::cheng_shape(shape);
     for (;;) {
       const double u1 = e.random();
       if (!(1e-7 < u1 && u1 < 0.9999999)) continue;  // only u1 is drawn again
       const double u2 = 1.0 - e.random();
-      const double v = std::log(u1 / (1.0 - u1)) / ainv;
-      const double x = rounded(shape * std::exp(v));
-      const double z = rounded(u1 * u1) * u2;
-      const double r = (bbb + rounded(ccc * v)) - x;
-      if ((r + detail::variate_sg()) - rounded(4.5 * z) >= 0.0 || r >= std::log(z)) return x * scale;
+      double x;
+      if (detail::cheng_accepts(c, u1 / (1.0 - u1), rounded(u1 * u1) * u2, x)) return x * scale;
     }
   }
   if (shape == 1.0) return -std::log(1.0 - e.random()) * scale;
