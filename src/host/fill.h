@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "host/r.h"
@@ -126,6 +127,16 @@ SEXP fill_each(int count, Draw&& draw, const Params&... params) {
   });
 }
 
+// A vector of `count` doubles, value i being map(u, p[i]...) for the i-th
+// of the uniforms that fill_uniforms(out, k) writes k at a time.
+template <class FillUniforms, class Map, class... Params>
+SEXP fill_mapped(int count, FillUniforms fill_uniforms, Map map, const Params&... params) {
+  return fill_vector<double>(count, [&](double* values, int start, int end) {
+    fill_uniforms(values + start, end - start);
+    for (int i = start; i < end; ++i) values[i] = map(values[i], params[i]...);
+  });
+}
+
 // The draws of a distribution from a Source, the generator's side of a fill:
 //  * source.engine() is the engine each draw takes (generic over engines, as
 //    the public headers' draw functions are);
@@ -134,6 +145,34 @@ SEXP fill_each(int count, Draw&& draw, const Params&... params) {
 //    outputs ahead uses it, when each value takes one output at least);
 //  * source.settle() ends each chunk, before R may take over at the next
 //    interrupt check, so that the generator's record is whole then.
+
+namespace fill_detail {
+template <class E, class = void> struct MakesAhead : std::false_type {};
+template <class E>
+struct MakesAhead<E, std::void_t<decltype(std::declval<E&>().expect(std::size_t()))>> : std::true_type {};
+template <class E, class = void> struct Lags : std::false_type {};
+template <class E> struct Lags<E, std::void_t<decltype(std::declval<E&>().commit())>> : std::true_type {};
+}  // namespace fill_detail
+
+// A Source over an engine built on a generator's state: told how many
+// values remain when the engine makes outputs ahead (it has expect()), and
+// settled when its record lags behind the draws (it has commit()).
+template <class StateType, class Engine>
+class EngineDraws {
+ public:
+  using State = StateType;
+  explicit EngineDraws(State* state) : engine_(state) {}
+  Engine& engine() { return engine_; }
+  void expect(int values) {
+    if constexpr (fill_detail::MakesAhead<Engine>::value) engine_.expect(static_cast<std::size_t>(values));
+  }
+  void settle() {
+    if constexpr (fill_detail::Lags<Engine>::value) engine_.commit();
+  }
+
+ private:
+  Engine engine_;
+};
 
 // A vector of `count` values from a Source, value i being
 // draw(engine, prepare(p[i]...)): prepare() works out what draws with the

@@ -74,6 +74,10 @@ constexpr Domain FINITE{};
 constexpr Domain FROM_0 = FINITE.from(0.0);
 constexpr Domain ABOVE_0 = FINITE.above(0.0);
 constexpr Domain PROBABILITY = FINITE.from(0.0).to(1.0);
+// The binomial methods lose accuracy beyond R's integers.
+constexpr Domain BINOMIAL_SIZE = FROM_0.to(2147483647.0).whole_numbers();
+// Beyond 1e13, PTRS no longer gives Poisson counts.
+constexpr Domain POISSON_MEAN = FROM_0.to(1e13);
 
 // A parameter as a routine declares it: its argument, its name in messages
 // and its domain.
@@ -266,43 +270,20 @@ SEXP declared_draws(typename Source::State* state, SEXP n, Draw draw, const Para
 inline SEXP counts_result(SEXP out) {
   const int n = static_cast<int>(XLENGTH(out));
   const double* values = REAL(out);
-  for (int i = 0; i < n; ++i) {
-    if (!(values[i] <= 2147483647.0)) return out;
-  }
   PROTECT(out);
+  bool fits = true;
+  in_chunks(n, [&](int start, int end) {
+    for (int i = start; i < end && fits; ++i) fits = values[i] <= 2147483647.0;
+  });
+  if (!fits) {
+    UNPROTECT(1);
+    return out;
+  }
   SEXP ints = fill_vector<int>(n, [values](int* dest, int start, int end) {
     for (int i = start; i < end; ++i) dest[i] = static_cast<int>(values[i]);
   });
   UNPROTECT(1);
   return ints;
-}
-
-// Until every routine reads its parameters by declaration: the former checks,
-// by a test and a whole message.
-template <class Valid>
-Recycled param_check(SEXP x, int count, const char* message, Valid valid) {
-  if (TYPEOF(x) != REALSXP || XLENGTH(x) < 1) Rf_error("%s", message);
-  const R_xlen_t used = XLENGTH(x) < count ? XLENGTH(x) : (count > 0 ? count : 1);
-  const double* values;
-  if (ALTREP(x) && used < XLENGTH(x)) {
-    double* copy = reinterpret_cast<double*>(R_alloc(used, sizeof(double)));
-    REAL_GET_REGION(x, 0, used, copy);
-    values = copy;
-  } else {
-    values = REAL(x);
-  }
-  for (R_xlen_t i = 0; i < used; ++i) {
-    if (!valid(values[i])) Rf_error("%s", message);
-  }
-  return Recycled(values, used);
-}
-
-inline Recycled param_check_whole(SEXP x, int count, double max, const char* message) {
-  return param_check(x, count, message, [max](double v) { return v >= 0 && v <= max && v == std::trunc(v); });
-}
-
-inline Recycled param_check_closed(SEXP x, int count, double low, double high, const char* message) {
-  return param_check(x, count, message, [low, high](double v) { return v >= low && v <= high; });
 }
 
 #endif

@@ -23,8 +23,6 @@ namespace {
 
 using vemo::detail::rounded;
 
-constexpr Domain POISSON_MEAN = FROM_0.to(1e13);
-
 // Means below which single-valued Poisson fills walk several chains of
 // products at once (pcg64_poisson_fill.h): above, they seldom meet soon.
 constexpr double POISSON_CHAINS_BELOW = 6.0;
@@ -120,10 +118,9 @@ SEXP ffi_pcg64_uniform_recycled(SEXP g, SEXP n, SEXP min_, SEXP max_) {
       pcg64_fill_uniform(state, values + start, static_cast<std::size_t>(end - start), lo, hi);
     });
   }
-  return fill_vector<double>(count, [&](double* values, int start, int end) {
-    pcg64_fill_doubles(state, values + start, static_cast<std::size_t>(end - start));
-    for (int i = start; i < end; ++i) values[i] = vemo::uniform_from(values[i], min[i], max[i]);
-  });
+  return fill_mapped(
+      count, [state](double* out, int k) { pcg64_fill_doubles(state, out, static_cast<std::size_t>(k)); },
+      [](double u, double low, double high) { return vemo::uniform_from(u, low, high); }, min, max);
 }
 
 SEXP ffi_pcg64_normal(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
