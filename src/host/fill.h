@@ -74,6 +74,16 @@ SEXP fill_by(State* state, int count, void (*core_fill)(State*, Value*, Length))
   });
 }
 
+// A vector of uniform doubles on [min, max) from a core's range fill,
+// core_fill(state, out, length, min, max), chunk by chunk.
+template <class State, class Length>
+SEXP fill_range_by(State* state, int count, double min, double max,
+                   void (*core_fill)(State*, double*, Length, double, double)) {
+  return fill_vector<double>(count, [=](double* values, int start, int end) {
+    core_fill(state, values + start, static_cast<Length>(end - start), min, max);
+  });
+}
+
 // The permutation 1..length made by a Fisher-Yates pass from the top:
 // swaps(perm, start, end) runs steps [start, end) of the length - 1 steps.
 template <class Swaps>

@@ -18,8 +18,8 @@ constexpr Domain URN_ITEMS = FROM_0.to(999999999.0).whole_numbers();
 constexpr Domain URN_DRAWN = FROM_0.to(1999999998.0).whole_numbers();
 
 // The negative binomial's bound: (1 - p) / p * (size + 10 sqrt(size)), a
-// gamma far in its tail times the odds, within the Poisson's 1e13 (NaN, from
-// an infinite size and odds of 0, fails). The R check is the same test.
+// gamma far in its tail times the odds, within the Poisson's 1e13. The R
+// check is the same test.
 bool negative_binomial_in_domain(double size, double prob) {
   // As R computes it: each operation rounded.
   return (1.0 - prob) / prob * (size + vemo::detail::rounded(10.0 * std::sqrt(size))) <= 1e13;

@@ -218,40 +218,40 @@ struct BinomialFreshSetups {
   BinomialBtpeSetup btpe(int64_t n, double p) { return binomial_btpe_setup(n, p); }
 };
 
-// Set-ups kept while (n, p) repeat, keyed on n and the exact bits of p, one
-// for each method: a run of equal parameters computes each once, and every
-// value is the same as with fresh set-ups.
-class BinomialSetups {
+// One method's set-up, kept while (n, p) repeat: keyed on n and the exact
+// bits of p, so a run of equal parameters computes it once, and every value
+// is the same as with a fresh set-up.
+template <class Setup, Setup (*make)(int64_t, double)>
+class BinomialSetupMemo {
  public:
-  const BinomialInversionSetup& inversion(int64_t n, double p) {
-    const uint64_t bits = bits_of(p);
-    if (!has_inversion_ || n != inversion_.n || bits != inversion_bits_) {
-      inversion_ = binomial_inversion_setup(n, p);
-      inversion_bits_ = bits;
-      has_inversion_ = true;
+  const Setup& get(int64_t n, double p) {
+    uint64_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    if (!has_ || n != n_ || bits != bits_) {
+      setup_ = make(n, p);
+      n_ = n;
+      bits_ = bits;
+      has_ = true;
     }
-    return inversion_;
-  }
-  const BinomialBtpeSetup& btpe(int64_t n, double p) {
-    const uint64_t bits = bits_of(p);
-    if (!has_btpe_ || n != btpe_.n || bits != btpe_bits_) {
-      btpe_ = binomial_btpe_setup(n, p);
-      btpe_bits_ = bits;
-      has_btpe_ = true;
-    }
-    return btpe_;
+    return setup_;
   }
 
  private:
-  static uint64_t bits_of(double p) {
-    uint64_t bits;
-    std::memcpy(&bits, &p, sizeof bits);
-    return bits;
-  }
-  BinomialInversionSetup inversion_{};
-  BinomialBtpeSetup btpe_{};
-  uint64_t inversion_bits_ = 0, btpe_bits_ = 0;
-  bool has_inversion_ = false, has_btpe_ = false;
+  Setup setup_{};
+  int64_t n_ = 0;
+  uint64_t bits_ = 0;
+  bool has_ = false;
+};
+
+// Set-ups kept while (n, p) repeat, one for each method.
+class BinomialSetups {
+ public:
+  const BinomialInversionSetup& inversion(int64_t n, double p) { return inversion_.get(n, p); }
+  const BinomialBtpeSetup& btpe(int64_t n, double p) { return btpe_.get(n, p); }
+
+ private:
+  BinomialSetupMemo<BinomialInversionSetup, binomial_inversion_setup> inversion_;
+  BinomialSetupMemo<BinomialBtpeSetup, binomial_btpe_setup> btpe_;
 };
 
 // B(n, p) with the method chosen by the smaller of p and 1 - p, but no first
