@@ -215,3 +215,6 @@ domain_finite <- domain()
 domain_from_0 <- domain(from = 0)
 domain_above_0 <- domain(above = 0)
 domain_probability <- domain(from = 0, to = 1)
+
+# The ends of a range, 0 and 1 by default.
+ends_params <- params(min = defaulted(domain_finite), max = defaulted(domain_finite))

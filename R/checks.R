@@ -135,6 +135,15 @@ check_word_values <- function(x, arg, call = sys.call(-1L)) {
   x
 }
 
+# The ends of ranges recycled along the draws (uniform, triangular): finite
+# numbers, each draw's width max - min finite too. A list of both.
+check_ends <- function(min, max, n, call = sys.call(-1L)) {
+  ends <- list(min = check_param(min, ends_params$min, n, call),
+               max = check_param(max, ends_params$max, n, call))
+  check_uniform_bounds(ends$min, ends$max, n, call)
+  ends
+}
+
 # The ends of uniform ranges, as recycled along the draws: each range's width
 # `max - min` must be finite, or the draws overflow to infinity. (Each end is
 # checked to be finite first, by the caller.) Names the first bad pair.

@@ -37,14 +37,9 @@
 #' mt_exponential(g, 3, rate = 2)
 mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  ends_given <- !missing(min) || !missing(max)
-  min <- check_param(min, uniform_params$min, n)
-  max <- check_param(max, uniform_params$max, n)
-  if (ends_given) check_uniform_bounds(min, max, n)
-  .Call(ffi_mt_uniform_recycled, g, n, min, max)
+  ends <- check_ends(min, max, n)
+  .Call(ffi_mt_uniform_recycled, g, n, ends$min, ends$max)
 }
-
-uniform_params <- params(min = defaulted(domain_finite), max = defaulted(domain_finite))
 
 #' @rdname mt_uniform
 #' @export

@@ -172,40 +172,26 @@ vonmises_params <- params(mu = domain_finite, kappa = domain_from_0)
 #' mt_triangular(g, 3, min = 0, max = 10, mode = 2)
 mt_triangular <- function(g, n = 1L, min = 0, max = 1, mode = NULL) {
   if (missing(g)) abort_missing("g", sys.call())
-  min <- check_param(min, triangular_params$min, n)
-  max <- check_param(max, triangular_params$max, n)
+  ends <- check_ends(min, max, n)
   mode <- check_param(mode, triangular_params$mode, n)
-  check_triangular(n, min, max, mode, sys.call())
-  .Call(ffi_mt_triangular, g, n, min, max, mode)
+  if (!is.null(mode)) check_mode(n, ends, mode, sys.call())
+  .Call(ffi_mt_triangular, g, n, ends$min, ends$max, mode)
 }
 
-triangular_params <- params(min = defaulted(domain_finite), max = defaulted(domain_finite),
-                            mode = nullable(domain_finite))
+triangular_params <- params(mode = nullable(domain_finite))
 
-check_triangular <- function(n, min, max, mode, call) {
-  draws <- recycled_draws(n, min, max, mode)
-  k <- length(draws[[1L]])
-  low <- draws[[1L]]
-  high <- draws[[2L]]
-  draw <- function(bad) which(bad)[[1L]]
-  far <- !is.finite(high - low)
-  if (any(far)) {
-    if (k == 1L) abort_arg("max", sprintf("a finite distance from `min` (%s)", describe(min)), max, call)
-    i <- draw(far)
-    abort_argument(sprintf("`max` must be a finite distance from `min`; for draw %d they are %s and %s.",
-                           i, describe(low[[i]]), describe(high[[i]])), call)
+check_mode <- function(n, ends, mode, call) {
+  draws <- recycled_draws(n, ends$min, ends$max, mode)
+  low <- pmin(draws[[1L]], draws[[2L]])
+  high <- pmax(draws[[1L]], draws[[2L]])
+  outside <- draws[[3L]] < low | draws[[3L]] > high
+  if (!any(outside)) return(invisible())
+  if (length(outside) == 1L) {
+    abort_arg("mode", sprintf("between `min` (%s) and `max` (%s)", describe(ends$min), describe(ends$max)),
+              mode, call)
   }
-  if (is.null(mode)) return(invisible())
-  peak <- draws[[3L]]
-  outside <- peak < pmin(low, high) | peak > pmax(low, high)
-  if (any(outside)) {
-    if (k == 1L) {
-      abort_arg("mode", sprintf("between `min` (%s) and `max` (%s)", describe(min), describe(max)), mode, call)
-    }
-    i <- draw(outside)
-    abort_argument(sprintf("`mode` must lie between `min` and `max`; for draw %d it is %s, with %s and %s.",
-                           i, describe(peak[[i]]), describe(low[[i]]), describe(high[[i]])), call)
-  }
+  abort_draw(outside, "`mode` must lie between `min` and `max`; for draw %s it is %s, with %s and %s.",
+             draws[c(3L, 1L, 2L)], call)
 }
 
 #' Pareto and Weibull deviates from an MT19937 generator

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "host/generator.h"
 #include "host/r.h"
 
 // R's vector type for each element type a fill may write.
@@ -82,6 +83,14 @@ SEXP fill_range_by(State* state, int count, double min, double max,
   return fill_vector<double>(count, [=](double* values, int start, int end) {
     core_fill(state, values + start, static_cast<Length>(end - start), min, max);
   });
+}
+
+// A routine's `n` values from a core's bulk fill (fill_by), for a generator
+// object or a bare handle: the count as routine_count() reads it.
+template <class Value, class State, class Length>
+SEXP fill_counted(SEXP g, SEXP n, State* state, void (*core_fill)(State*, Value*, Length),
+                  const char* handle_message = "`n` must be non-negative.") {
+  return fill_by(state, routine_count(g, n, "n", handle_message), core_fill);
 }
 
 // The permutation 1..length made by a Fisher-Yates pass from the top:

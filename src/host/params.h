@@ -16,6 +16,9 @@
 #include <cstring>
 #include <utility>
 
+#include <vemo/common.h>
+#include <vemo/discrete.h>
+
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/r.h"
@@ -261,6 +264,32 @@ SEXP declared_draws(typename Source::State* state, SEXP n, Draw draw, const Para
   const std::array<Recycled, sizeof...(Params)> values{{read_param(params, count)...}};
   Source source(state);
   return fill_recycled<Value>(source, count, draw, values, std::make_index_sequence<sizeof...(Params)>());
+}
+
+// Binomial counts by draw(engine, size, prob, setups), where setups keeps
+// the set-ups of the last parameters (vemo::BinomialSetups).
+template <class Source, class Draw>
+SEXP binomial_draws(typename Source::State* state, SEXP n, SEXP size, SEXP prob, Draw draw) {
+  vemo::BinomialSetups setups;
+  return declared_draws<int, Source>(
+      state, n, [&setups, &draw](auto& e, double s, double p) { return draw(e, static_cast<int64_t>(s), p, setups); },
+      Param{size, "size", BINOMIAL_SIZE}, Param{prob, "prob", PROBABILITY});
+}
+
+// Uniform doubles on recycled ranges [min, max): for single ends the core's
+// range fill, fill_range(state, out, k, min, max); otherwise its uniforms,
+// fill_doubles(state, out, k), each mapped to its draw's range.
+template <class State, class Length, class Length2>
+SEXP uniform_draws(State* state, SEXP n, SEXP min_, SEXP max_,
+                   void (*fill_range)(State*, double*, Length, double, double),
+                   void (*fill_doubles)(State*, double*, Length2)) {
+  const int count = generator_count(n, "n");
+  const Recycled min = read_param({min_, "min", FINITE}, count);
+  const Recycled max = read_param({max_, "max", FINITE}, count);
+  if (all_scalar(min, max)) return fill_range_by(state, count, min[0], max[0], fill_range);
+  return fill_mapped(
+      count, [state, fill_doubles](double* out, int k) { fill_doubles(state, out, static_cast<Length2>(k)); },
+      [](double u, double low, double high) { return vemo::uniform_from(u, low, high); }, min, max);
 }
 
 // Counts drawn as doubles into `out` (a REALSXP of a draw count's length):

@@ -10,11 +10,9 @@
 #include "mt/mt_fill.h"
 
 SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob) {
-  vemo::BinomialSetups setups;
-  return declared_draws<int, MtDraws>(
-      generator_mt(g), n,
-      [&setups](auto& e, double s, double p) { return vemo::dist_binomial_btpe(e, static_cast<int64_t>(s), p, setups); },
-      Param{size, "size", BINOMIAL_SIZE}, Param{prob, "prob", PROBABILITY});
+  return binomial_draws<MtDraws>(generator_mt(g), n, size, prob, [](auto& e, int64_t s, double p, auto& setups) {
+    return vemo::dist_binomial_btpe(e, s, p, setups);
+  });
 }
 
 SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda) {

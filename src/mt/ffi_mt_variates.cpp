@@ -272,19 +272,8 @@ SEXP ffi_mt_randbytes(SEXP g, SEXP n) {
 // single values they run the same code as before; each draw uses one uniform
 // (two outputs) for the first two, so a chunk of uniforms is drawn at once.
 
-SEXP ffi_mt_uniform_recycled(SEXP g, SEXP n, SEXP min_, SEXP max_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled min = read_param({min_, "min", FINITE}, count);
-  const Recycled max = read_param({max_, "max", FINITE}, count);
-  if (all_scalar(min, max)) {
-    const double low = min[0], high = max[0];
-    return fill_vector<double>(count, [state, low, high](double* values, int start, int end) {
-      mt_fill_uniform(state, values + start, end - start, low, high);
-    });
-  }
-  return fill_mapped(count, [state](double* out, int k) { mt_fill_doubles(state, out, k); },
-                     [](double u, double low, double high) { return vemo::uniform_from(u, low, high); }, min, max);
+SEXP ffi_mt_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max) {
+  return uniform_draws(generator_mt(g), n, min, max, mt_fill_uniform, mt_fill_doubles);
 }
 
 SEXP ffi_mt_exponential_recycled(SEXP g, SEXP n, SEXP rate_) {

@@ -29,11 +29,9 @@ bool negative_binomial_in_domain(double size, double prob) {
 
 // A size or a prob of 0 draws nothing: outputs are drawn one by one.
 SEXP ffi_pcg64_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
-  vemo::BinomialSetups setups;
-  return declared_draws<int, Pcg64OneByOne>(
-      generator_pcg64(g), n,
-      [&setups](auto& e, double s, double p) { return vemo::dist_binomial(e, static_cast<int64_t>(s), p, setups); },
-      Param{size, "size", BINOMIAL_SIZE}, Param{prob, "prob", PROBABILITY});
+  return binomial_draws<Pcg64OneByOne>(generator_pcg64(g), n, size, prob, [](auto& e, int64_t s, double p, auto& setups) {
+    return vemo::dist_binomial(e, s, p, setups);
+  });
 }
 
 SEXP ffi_pcg64_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k) {

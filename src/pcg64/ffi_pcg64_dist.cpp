@@ -106,21 +106,8 @@ SEXP spread_param(SEXP rate, SEXP scale, Spread spread) {
 
 }  // namespace
 
-SEXP ffi_pcg64_uniform_recycled(SEXP g, SEXP n, SEXP min_, SEXP max_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled min = read_param({min_, "min", FINITE}, count);
-  const Recycled max = read_param({max_, "max", FINITE}, count);
-  if (all_scalar(min, max)) {
-    // Single ends: the bulk path the routine has always taken.
-    const double lo = min[0], hi = max[0];
-    return fill_vector<double>(count, [state, lo, hi](double* values, int start, int end) {
-      pcg64_fill_uniform(state, values + start, static_cast<std::size_t>(end - start), lo, hi);
-    });
-  }
-  return fill_mapped(
-      count, [state](double* out, int k) { pcg64_fill_doubles(state, out, static_cast<std::size_t>(k)); },
-      [](double u, double low, double high) { return vemo::uniform_from(u, low, high); }, min, max);
+SEXP ffi_pcg64_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max) {
+  return uniform_draws(generator_pcg64(g), n, min, max, pcg64_fill_uniform, pcg64_fill_doubles);
 }
 
 SEXP ffi_pcg64_normal(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {

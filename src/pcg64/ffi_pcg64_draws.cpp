@@ -18,8 +18,7 @@ SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max) {
 }
 
 SEXP ffi_pcg64_uint32(SEXP g, SEXP n) {
-  Pcg64State* state = generator_pcg64(g);
-  return fill_by(state, routine_count(g, n, "n", "`n` must be non-negative."), pcg64_fill_uint32);
+  return fill_counted(g, n, generator_pcg64(g), pcg64_fill_uint32);
 }
 
 // Fisher-Yates from the top: position i swaps with an interval draw in [0, i].

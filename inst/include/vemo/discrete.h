@@ -59,13 +59,22 @@ struct BinomialInversionSetup {
   int64_t bound;  // a search past this starts over
 };
 
-inline BinomialInversionSetup binomial_inversion_setup(int64_t n, double p) {
-  using detail::rounded;
-  BinomialInversionSetup s;
-  const double nd = static_cast<double>(n);
+namespace detail {
+// A set-up's trials, probability and its complement.
+template <class Setup>
+Setup binomial_setup_of(int64_t n, double p) {
+  Setup s;
   s.n = n;
   s.p = p;
   s.q = 1.0 - p;
+  return s;
+}
+}  // namespace detail
+
+inline BinomialInversionSetup binomial_inversion_setup(int64_t n, double p) {
+  using detail::rounded;
+  BinomialInversionSetup s = detail::binomial_setup_of<BinomialInversionSetup>(n, p);
+  const double nd = static_cast<double>(n);
   s.qn = std::exp(nd * std::log(s.q));
   const double np = nd * p;
   const double reach = np + rounded(10.0 * std::sqrt(rounded(np * s.q) + 1.0));
@@ -106,11 +115,8 @@ struct BinomialBtpeSetup {
 
 inline BinomialBtpeSetup binomial_btpe_setup(int64_t n, double p) {
   using detail::rounded;
-  BinomialBtpeSetup s;
+  BinomialBtpeSetup s = detail::binomial_setup_of<BinomialBtpeSetup>(n, p);
   const double nd = static_cast<double>(n);
-  s.n = n;
-  s.p = p;
-  s.q = 1.0 - p;
   const double np = nd * p;
   s.fm = np + p;
   s.m = static_cast<int64_t>(std::floor(s.fm));
