@@ -27,7 +27,9 @@ domain_phrase <- function(d, labels) {
   bound <- function(side) {
     if (is.na(labels[side])) format_number(d[[side]], exact = TRUE) else labels[[side]]
   }
-  side <- function(open, value, unbounded) if (open) "open" else if (value == unbounded) "none" else "closed"
+  side <- function(open, value, unbounded) {
+    if (open) "open" else if (value == unbounded) "none" else "closed"
+  }
   key <- paste(side(d$low_open, d$low, -Inf), side(d$high_open, d$high, Inf))
   kind <- if (d$whole) "whole numbers" else if (!grepl("none", key)) "numbers" else "finite numbers"
   template <- domain_templates[[key]]
@@ -78,8 +80,10 @@ nullable <- function(domain) list(domain = domain, defaulted = FALSE, nullable =
 # already that), for a single .Call.
 check_param <- function(x, decl, n, call = sys.call(-1L)) {
   if (missing(x)) return(if (decl$defaulted) x else abort_missing(decl$name, call))
-  # The usual case, a single double in the domain, settled in one test.
-  if (is.double(x) && length(x) == 1L && !is.object(x) && in_domain(x, decl$domain)) return(x)
+  # The usual case, a single double in the domain, settled in one test (the
+  # type is settled first, with & as each part is cheap and safe).
+  single <- is.double(x) & length(x) == 1L & !is.object(x)
+  if (single && in_domain(x, decl$domain)) return(x)
   if (is.null(x) && decl$nullable) return(NULL)
   check_param_elements(x, decl, n, call)
 }

@@ -31,6 +31,11 @@ describe <- function(x) {
     return(sprintf("%s vector of length %s", with_article(typeof(x)),
                    format(length(x), scientific = FALSE)))
   }
+  describe_value(x)
+}
+
+# A single atomic value.
+describe_value <- function(x) {
   if (is.na(x)) return(if (is.double(x) && is.nan(x)) "NaN" else "NA")
   if (is.numeric(x)) return(format_number(x))
   sprintf("%s value", with_article(typeof(x)))
@@ -61,10 +66,11 @@ check_whole <- function(x, arg, min, max, call = sys.call(-1L)) {
 
 # A count of elements to draw: a whole number that fits R's integer type.
 check_count <- function(x, arg = "n", call = sys.call(-1L)) {
-  # check_whole()'s test written out, as this runs on every draw.
-  if (!missing(x) && (is.double(x) || is.integer(x)) && !is.object(x) && length(x) == 1L &&
-        !is.na(x) && x == trunc(x) && x >= 0 && x <= 2147483647) {
-    return(x)
+  # check_whole()'s test written out, as this runs on every draw: the type
+  # first, then the value (with &, as each part is cheap and safe).
+  if (!missing(x)) {
+    single <- is.numeric(x) & !is.object(x) & length(x) == 1L
+    if (single && isTRUE(x == trunc(x) & x >= 0 & x <= 2147483647)) return(x)
   }
   check_whole(x, arg, 0, .Machine$integer.max, call = call)
 }
@@ -90,22 +96,28 @@ check_sd <- function(x, arg, call = sys.call(-1L)) {
 # those ranges), FALSE for a wider range.
 check_range <- function(low, high, call = sys.call(-1L)) {
   # The usual case settled in one test, as this runs on every draw.
-  if (!missing(low) && !missing(high) && is.numeric(low) && is.numeric(high) &&
-        !is.object(low) && !is.object(high) && length(low) == 1L && length(high) == 1L &&
-        !is.na(low) && !is.na(high) && low == trunc(low) && high == trunc(high) &&
-        low >= -2147483647 && high <= 2147483647 && low < high) {
-    return(TRUE)
-  }
+  if (!missing(low) && !missing(high) && is_int_range(low, high)) return(TRUE)
   check_whole(low, "low", -2^53, 2^53 - 1, call = call)
   check_whole(high, "high", -2^53 + 1, 2^53, call = call)
   if (low >= high) abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, call)
   low >= -2147483647 && high <= 2147483647
 }
 
+# Whether low and high are single whole numbers within R's integers with
+# low < high (the type first, then the values).
+is_int_range <- function(low, high) {
+  is.numeric(low) & is.numeric(high) & !is.object(low) & !is.object(high) &
+    length(low) == 1L & length(high) == 1L &&
+    isTRUE(low == trunc(low) & high == trunc(high) & low >= -2147483647 & high <= 2147483647 &
+             low < high)
+}
+
 # A state object for import: of its class (made by `getter`) and a list of
 # exactly the given fields, in any order.
 check_state_fields <- function(state, class, getter, fields, call) {
-  if (!inherits(state, class)) abort_arg("state", sprintf("a state from `%s()`", getter), state, call)
+  if (!inherits(state, class)) {
+    abort_arg("state", sprintf("a state from `%s()`", getter), state, call)
+  }
   if (!is.list(state) || !setequal(names(state), fields) || length(state) != length(fields)) {
     abort_argument(sprintf("`state` must have exactly the fields %s.",
                            paste0("`", fields, "`", collapse = ", ")), call)
@@ -153,7 +165,8 @@ check_uniform_bounds <- function(min, max, n = max(length(min), length(max)),
   bad <- which(!is.finite(ends[[2L]] - ends[[1L]]))
   if (length(bad)) {
     i <- bad[[1L]]
-    where <- if (length(ends[[1L]]) > 1L) sprintf(" (draw %s)", format(i, scientific = FALSE)) else ""
+    where <- ""
+    if (length(ends[[1L]]) > 1L) where <- sprintf(" (draw %s)", format(i, scientific = FALSE))
     abort_argument(sprintf(paste(
       "The range from `min` = %s to `max` = %s%s is too wide: its width overflows to",
       "infinity. Split it, or draw on a narrower range and rescale."
@@ -169,9 +182,11 @@ check_rate <- function(rate, call = sys.call(-1L)) {
   bad <- which(is.infinite(-log(2^-53) / rate))
   if (length(bad)) {
     i <- bad[[1L]]
-    where <- if (length(rate) > 1L) sprintf("; element %s is", format(i, scientific = FALSE)) else ", not"
+    where <- ", not"
+    if (length(rate) > 1L) where <- sprintf("; element %s is", format(i, scientific = FALSE))
     abort_argument(sprintf("`rate` must be at least %s, so that every deviate is finite%s %s.",
-                           format(min_rate, digits = 17L), where, describe(rate[[i]])), call)
+                           format_number(min_rate, exact = TRUE), where,
+                           describe(rate[[i]])), call)
   }
   invisible(TRUE)
 }

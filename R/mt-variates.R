@@ -187,10 +187,11 @@ check_mode <- function(n, ends, mode, call) {
   outside <- draws[[3L]] < low | draws[[3L]] > high
   if (!any(outside)) return(invisible())
   if (length(outside) == 1L) {
-    abort_arg("mode", sprintf("between `min` (%s) and `max` (%s)", describe(ends$min), describe(ends$max)),
-              mode, call)
+    expected <- sprintf("between `min` (%s) and `max` (%s)", describe(ends$min), describe(ends$max))
+    abort_arg("mode", expected, mode, call)
   }
-  abort_draw(outside, "`mode` must lie between `min` and `max`; for draw %s it is %s, with %s and %s.",
+  abort_draw(outside,
+             "`mode` must lie between `min` and `max`; for draw %s it is %s, with %s and %s.",
              draws[c(3L, 1L, 2L)], call)
 }
 
@@ -315,8 +316,10 @@ mt_randrange <- function(g, start, stop = NULL, step = 1, size = 1L) {
   .Call(ffi_mt_randrange, g, start, stop, step, size)
 }
 
-range_end <- domain(from = -2^53, to = 2^53, whole = TRUE, labels = c(low = "-2^53", high = "2^53"))
-randrange_params <- params(start = range_end, stop = nullable(range_end), step = defaulted(range_end))
+range_end <- domain(from = -2^53, to = 2^53, whole = TRUE,
+                    labels = c(low = "-2^53", high = "2^53"))
+randrange_params <- params(start = range_end, stop = nullable(range_end),
+                           step = defaulted(range_end))
 
 check_randrange <- function(size, start, stop, step, call) {
   draws <- recycled_draws(size, start, stop, step)
@@ -330,7 +333,8 @@ check_randrange <- function(size, start, stop, step, call) {
     abort_argument(sprintf("`%s` must be %s; for draw %d, %s.", arg, expected, i, detail(i)), call)
   }
   if (is.null(stop)) {
-    refuse(by != 1, "step", "1 when `stop` is NULL", step, function(i) paste("it is", describe(by[[i]])))
+    refuse(by != 1, "step", "1 when `stop` is NULL", step,
+           function(i) paste("it is", describe(by[[i]])))
     refuse(from < 1, "start", "at least 1 when `stop` is NULL", start,
            function(i) paste("it is", describe(from[[i]])))
     return(invisible())
@@ -338,13 +342,14 @@ check_randrange <- function(size, start, stop, step, call) {
   to <- draws[[2L]]
   refuse(by == 0, "step", "other than 0", step, function(i) "it is 0")
   # A range has values exactly when stop lies beyond start in the step's direction.
-  pair <- function(i) sprintf("`start` is %s and `stop` %s", describe(from[[i]]), describe(to[[i]]))
+  pair <- function(i) {
+    sprintf("`start` is %s and `stop` %s", describe(from[[i]]), describe(to[[i]]))
+  }
+  shown <- if (k == 1L) sprintf(" (%s)", describe(start)) else ""
   refuse(by > 0 & to <= from, "stop",
-         sprintf("greater than `start`%s for a positive `step`", if (k == 1L) sprintf(" (%s)", describe(start)) else ""),
-         stop, pair)
+         sprintf("greater than `start`%s for a positive `step`", shown), stop, pair)
   refuse(by < 0 & to >= from, "stop",
-         sprintf("less than `start`%s for a negative `step`", if (k == 1L) sprintf(" (%s)", describe(start)) else ""),
-         stop, pair)
+         sprintf("less than `start`%s for a negative `step`", shown), stop, pair)
 }
 
 #' Random bytes from an MT19937 generator
