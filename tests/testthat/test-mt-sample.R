@@ -13,6 +13,7 @@ expect_matches_oracle <- function(draw, oracle, label, seed = NULL) {
 }
 
 test_that("uniform ranges and exponentials follow the rule, each step rounded", {
+  skip_on_valgrind()
   # Ends that are not binary fractions: a fused multiply-add would change
   # the last bit of some of these values.
   uniform <- list(c(0, 1), c(0.1, 0.7), c(-3.3, 1e6 / 7), c(5, -2.2), c(2.5, 2.5))

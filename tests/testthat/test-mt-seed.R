@@ -7,6 +7,7 @@ seeded_stream <- function(routine, seed, n = 1L) {
 }
 
 test_that("key seeding gives the known streams", {
+  skip_on_valgrind()
   cases <- list(
     list(key = 42, expected = 0.6394267984578837),
     list(key = c(0, 1), expected = 0.11299430095636409),  # the words of 2^32
@@ -35,6 +36,7 @@ test_that("an empty key is the default seed whatever its type; others are coerce
 })
 
 test_that("byte seeding hashes the bytes and skips leading zero bytes", {
+  skip_on_valgrind()
   cases <- list(
     list(bytes = charToRaw("abc"), expected = 0.7720246314157545),
     list(bytes = raw(), expected = 0.9602256525641875),
