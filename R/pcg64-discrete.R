@@ -135,7 +135,7 @@ pcg64_multinomial <- function(g, n = 1L, size, prob) {
   p <- as.vector(check_values(prob, binomial_params$prob, call = call))
   total <- sum(p)
   if (abs(total - 1) > 1.5e-8) {
-    abort_argument(sprintf("`prob` must sum to 1, not %s.", format(total, digits = 17L)), call)
+    abort_argument(sprintf("`prob` must sum to 1, not %s.", format_number(total)), call)
   }
   n <- check_count(n, "n", call = call)
   if (n * length(p) > 2147483647) {

@@ -138,6 +138,8 @@ test_that("domains are worded one way, with numbers as R prints them", {
   expect_error(mt_binomial(mt19937(1), 1, 10, 1 + 2^-52),
                "`prob` must be a number from 0 to 1, not 1.0000000000000002.", fixed = TRUE)
   expect_error(mt_binomial(mt19937(1), 1, 10, 1.5), "not 1.5.", fixed = TRUE)
+  # 0.2 + 0.2 + 0.2 is 0.6000000000000001, shown as R prints it.
+  expect_error(pcg64_multinomial(pcg64(1), 1, 10, c(0.2, 0.2, 0.2)), "must sum to 1, not 0.6.", fixed = TRUE)
 })
 
 test_that("the routines word a refusal as the R checks do", {
