@@ -69,11 +69,10 @@ check_whole <- function(x, arg, min, max, call = sys.call(-1L)) {
 
 # A count of elements to draw: a whole number that fits R's integer type.
 check_count <- function(x, arg = "n", call = sys.call(-1L)) {
-  # check_whole()'s test written out, as this runs on every draw: the type
-  # first, then the value (with &, as each part is cheap and safe).
-  if (!missing(x)) {
-    single <- is.numeric(x) & !is.object(x) & length(x) == 1L
-    if (single && isTRUE(x == trunc(x) & x >= 0 & x <= 2147483647)) return(x)
+  # check_whole()'s test written out, as this runs on every draw.
+  if (!missing(x) && (is.double(x) || is.integer(x)) && !is.object(x) && length(x) == 1L &&
+        !is.na(x) && x == trunc(x) && x >= 0 && x <= 2147483647) {
+    return(x)
   }
   check_whole(x, arg, 0, .Machine$integer.max, call = call)
 }
@@ -99,21 +98,20 @@ check_sd <- function(x, arg, call = sys.call(-1L)) {
 # those ranges), FALSE for a wider range.
 check_range <- function(low, high, call = sys.call(-1L)) {
   # The usual case settled in one test, as this runs on every draw.
-  if (!missing(low) && !missing(high) && is_int_range(low, high)) return(TRUE)
+  if (!missing(low) && !missing(high) && is.numeric(low) && is.numeric(high) &&
+        !is.object(low) && !is.object(high) && length(low) == 1L && length(high) == 1L &&
+        !is.na(low) && !is.na(high) && low == trunc(low) && high == trunc(high) &&
+        low >= -2147483647 && high <= 2147483647 && low < high) {
+    return(TRUE)
+  }
   check_whole(low, "low", -2^53, 2^53 - 1, call = call)
   check_whole(high, "high", -2^53 + 1, 2^53, call = call)
   if (low >= high) abort_arg("high", sprintf("greater than `low` (%s)", describe(low)), high, call)
   low >= -2147483647 && high <= 2147483647
 }
 
-# Whether low and high are single whole numbers within R's integers with
-# low < high (the type first, then the values).
-is_int_range <- function(low, high) {
-  is.numeric(low) & is.numeric(high) & !is.object(low) & !is.object(high) &
-    length(low) == 1L & length(high) == 1L &&
-    isTRUE(low == trunc(low) & high == trunc(high) & low >= -2147483647 & high <= 2147483647 &
-             low < high)
-}
+# Whether x is a single finite double.
+is_single_finite <- function(x) is.double(x) && !is.object(x) && length(x) == 1L && is.finite(x)
 
 # A state object for import: of its class (made by `getter`) and a list of
 # exactly the given fields, in any order.

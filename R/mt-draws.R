@@ -28,9 +28,8 @@
 mt_randbelow <- function(g, n, size = 1L) {
   if (missing(g)) abort_missing("g", sys.call())
   # The usual case settled inline: a closure call costs about as much as the draw.
-  if (missing(n)) abort_missing("n", sys.call())
-  single <- is.double(n) & !is.object(n) & length(n) == 1L
-  if (!(single && isTRUE(n == trunc(n) & n >= 1 & n <= 9007199254740992))) {
+  if (missing(n) || !(is.double(n) && !is.object(n) && length(n) == 1L && !is.na(n) &&
+                        n == trunc(n) && n >= 1 && n <= 9007199254740992)) {
     check_whole(n, "n", 1, 2^53)
   }
   if (missing(size)) return(.Call(ffi_mt_randbelow, g, n))
@@ -121,15 +120,9 @@ shuffle_length <- function(x, call = sys.call(-1L)) {
 #' mt_randn(g, 3, mean = 100, sd = 15)
 mt_gauss <- function(g, mu = 0, sigma = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  # Defaults need no check, and the usual case is settled inline.
-  if (!missing(mu)) {
-    single <- is.double(mu) & !is.object(mu) & length(mu) == 1L
-    if (!(single && is.finite(mu))) check_finite(mu, "mu")
-  }
-  if (!missing(sigma)) {
-    single <- is.double(sigma) & !is.object(sigma) & length(sigma) == 1L
-    if (!(single && isTRUE(sigma >= 0 & is.finite(sigma)))) check_sd(sigma, "sigma")
-  }
+  # Defaults need no check.
+  if (!missing(mu) && !is_single_finite(mu)) check_finite(mu, "mu")
+  if (!missing(sigma) && !(is_single_finite(sigma) && sigma >= 0)) check_sd(sigma, "sigma")
   .Call(ffi_mt_gauss, g, mu, sigma)
 }
 

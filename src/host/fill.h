@@ -203,9 +203,11 @@ SEXP fill_prepared(Source& source, int count, Prepare prepare, Draw draw, const 
   if (all_scalar(params...)) {
     const auto prepared = prepare(params[0]...);
     return fill_vector<Value>(count, [&](Value* out, int start, int end) {
+      // A copy of its own, which the writes to out cannot alias.
+      const auto shared = prepared;
       for (int i = start; i < end; ++i) {
         source.expect(end - i);
-        out[i] = static_cast<Value>(draw(e, prepared));
+        out[i] = static_cast<Value>(draw(e, shared));
       }
       source.settle();
     });

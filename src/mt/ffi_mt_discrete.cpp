@@ -10,7 +10,7 @@
 #include "mt/mt_fill.h"
 
 SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob) {
-  return binomial_draws<MtDraws>(generator_mt(g), n, size, prob, [](auto& e, int64_t s, double p, auto& setups) {
+  return binomial_draws<MtOneByOne>(generator_mt(g), n, size, prob, [](auto& e, int64_t s, double p, auto& setups) {
     return vemo::dist_binomial_btpe(e, s, p, setups);
   });
 }
@@ -19,7 +19,7 @@ SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda) {
   MtState* state = generator_mt(g);
   const int count = generator_count(n, "n");
   const Recycled means = read_param({lambda, "lambda", POISSON_MEAN}, count);
-  MtDraws source(state);
+  MtOneByOne source(state);
   return counts_result(fill_prepared<double>(
       source, count, vemo::poisson_mean,
       [](auto& e, const vemo::PoissonMean& mean) { return static_cast<double>(vemo::dist_poisson(e, mean)); },

@@ -157,6 +157,36 @@ test_that("the routines word a refusal as the R checks do", {
   }
 })
 
+test_that("long fills with single parameters answer a time limit at once", {
+  skip_on_valgrind()
+  skip_if(nzchar(Sys.getenv("VEMO_SANITIZED")), "timing under the sanitizers says nothing")
+  # In a child process, each call under a 0.3 s limit; it prints how late it
+  # stopped. A check of the parameters that went over every draw before the
+  # first interrupt check kept these calls going for seconds; the allowance
+  # is wide, as a correct fill stops within one chunk.
+  script <- c(
+    sprintf(".libPaths(%s)", paste(deparse(.libPaths()), collapse = "")),
+    "suppressPackageStartupMessages(library(vemo))",
+    "g <- mt19937(1)",
+    "calls <- list(quote(mt_randrange(g, 0, 10, size = 1e9)), quote(mt_triangular(g, 5e8, 0, 1, 0.3)),",
+    "              quote(mt_binomial(g, 1e9, 1e6, 0.5)))",
+    "for (call in calls) {",
+    "  start <- proc.time()[[3]]",
+    "  setTimeLimit(elapsed = 0.3, transient = TRUE)",
+    "  stopped <- tryCatch({ eval(call); FALSE }, error = function(e) grepl('time limit', conditionMessage(e)))",
+    "  setTimeLimit()",
+    "  cat(stopped, proc.time()[[3]] - start - 0.3, '\\n')",
+    "  gc()",
+    "}"
+  )
+  file <- tempfile(fileext = ".R")
+  writeLines(script, file)
+  out <- system2(file.path(R.home("bin"), "Rscript"), file, stdout = TRUE, timeout = 60)
+  result <- utils::read.table(text = out, col.names = c("stopped", "late"))
+  expect_true(all(result$stopped))
+  expect_true(all(result$late < 0.25), label = paste(result$late, collapse = " "))
+})
+
 test_that("the negative binomial follows one documented bound in R and in the routine", {
   # Within the bound, though size is far beyond 1e13.
   x <- pcg64_negative_binomial(pcg64(1), 3, size = 2e13, prob = 0.9999999)
