@@ -37,6 +37,7 @@
 #include "variates.h"
 #include "discrete.h"
 #include "distributions.h"
+#include "np_continuous.h"
 
 namespace vemo {
 
@@ -612,6 +613,16 @@ class mt19937_draws {
     return variate_randrange(self(), start, stop, step);
   }
   void randbytes(void* out, size_t n) { variate_bytes(self(), static_cast<uint8_t*>(out), n); }
+
+  // The legacy family's continuous draws, as mt_np_exponential(),
+  // mt_np_gamma(), ... in R, one value per call with the domains given there
+  // (see vemo/np_continuous.h). Those that take normals take them from this
+  // engine's cache, as randn() does.
+  double np_exponential(double scale = 1.0) { return vemo::np_exponential(self(), scale); }
+  double np_standard_gamma(double shape) { return vemo::np_standard_gamma(self(), shape); }
+  double np_gamma(double shape, double scale = 1.0) {
+    return vemo::np_gamma(self(), gamma_shape(shape), scale);
+  }
 
   // Jumps ahead, as mt_jump() in R: count times 2^128 outputs. And a jump
   // of any n outputs, given g = mt_jump_poly(n) (see mt_jump_ahead). Both
