@@ -143,7 +143,9 @@ np_ref_exponential <- function(src, scale = 1) scale * src$e()
 
 np_ref_gamma_scaled <- function(src, shape, scale = 1) scale * np_ref_gamma(src, shape)
 
-np_ref_beta <- function(src, a, b) {
+np_ref_beta <- function(src, shape1, shape2) {
+  a <- shape1
+  b <- shape2
   if (a <= 1 && b <= 1) {
     repeat {
       u <- src$u()

@@ -493,24 +493,36 @@ inline double mt_gauss(MtState* state, double mu, double sigma) {
   return detail::rounded(z * sigma) + mu;
 }
 
-// Polar method: mean + sd * z; each attempt costs four outputs and is retried
-// until the point lies strictly inside the unit circle, off its centre.
-inline double mt_polar(MtState* state, double mean, double sd) {
-  using detail::rounded;
+namespace detail {
+
+// The polar method's standard deviate: the cached value, or a fresh pair
+// from uniform(), a source of the record's uniforms, keeping the second.
+// Each attempt takes two uniforms and is retried until the point lies
+// strictly inside the unit circle, off its centre.
+template <class Uniform>
+inline double mt_polar_standard(MtState* state, Uniform uniform) {
   double z;
-  if (!detail::mt_take_cached(state, &z)) {
+  if (!mt_take_cached(state, &z)) {
     double x1, x2, r2;
     do {
       // 2u is exact, so these two could not change if fused; kept uniform.
-      x1 = rounded(2.0 * mt_next_double(state)) - 1.0;
-      x2 = rounded(2.0 * mt_next_double(state)) - 1.0;
+      x1 = rounded(2.0 * uniform()) - 1.0;
+      x2 = rounded(2.0 * uniform()) - 1.0;
       r2 = rounded(x1 * x1) + rounded(x2 * x2);
     } while (r2 >= 1.0 || r2 == 0.0);
     const double f = std::sqrt((std::log(r2) * -2.0) / r2);
-    detail::mt_put_cached(state, x1 * f);
+    mt_put_cached(state, x1 * f);
     z = f * x2;
   }
-  return rounded(z * sd) + mean;
+  return z;
+}
+
+}  // namespace detail
+
+// Polar method: mean + sd * z; each attempt costs four outputs.
+inline double mt_polar(MtState* state, double mean, double sd) {
+  const double z = detail::mt_polar_standard(state, [state] { return mt_next_double(state); });
+  return detail::rounded(z * sd) + mean;
 }
 
 // ---------------------------------------------------------------------------
