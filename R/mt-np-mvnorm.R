@@ -40,10 +40,13 @@ mt_np_mvnorm <- function(g, n = 1L, mean, sigma) {
   call <- sys.call()
   check_mt(g, call)
   n <- check_count(n, "n", call)
-  k <- check_mvnorm_mean(mean, call)
-  check_mvnorm_sigma(sigma, k, call)
+  mean <- check_values(mean, np_mvnorm_params$mean)
+  k <- length(mean)
+  sigma <- check_values(sigma, np_mvnorm_params$sigma)
+  if (!identical(dim(sigma), c(k, k))) abort_arg("sigma", sprintf("a %d by %d matrix", k, k), sigma, call)
+  if (!all(abs(sigma - t(sigma)) <= 1e-8 + 1e-8 * abs(sigma))) abort_argument("`sigma` must be symmetric.", call)
   if (n * k > .Machine$integer.max) {
-    abort_argument(sprintf("`n` times `length(mean)` must be at most %d.", .Machine$integer.max), call)
+    abort_argument(sprintf("`n * length(mean)` must be at most %d.", .Machine$integer.max), call)
   }
   s <- svd(sigma)
   if (!all(abs(s$v %*% (s$d * t(s$v)) - sigma) <= 1e-8 + 1e-8 * abs(sigma))) {
@@ -51,24 +54,7 @@ mt_np_mvnorm <- function(g, n = 1L, mean, sigma) {
   }
   z <- matrix(mt_randn(g, n * k), nrow = n, ncol = k, byrow = TRUE)
   out <- z %*% (sqrt(s$d) * t(s$v))
-  out + rep(as.double(mean), each = n)
+  out + rep(as.vector(mean), each = n)
 }
 
-check_mvnorm_mean <- function(mean, call) {
-  if (missing(mean)) abort_missing("mean", call)
-  if (!is_plain_numeric(mean) || length(mean) == 0L || !all(is.finite(mean))) {
-    abort_arg("mean", "a numeric vector of finite numbers, at least one", mean, call)
-  }
-  length(mean)
-}
-
-check_mvnorm_sigma <- function(sigma, k, call) {
-  if (missing(sigma)) abort_missing("sigma", call)
-  if (!(is.matrix(sigma) && !is.object(sigma) && (is.double(sigma) || is.integer(sigma)) && identical(dim(sigma), c(k, k)))) {
-    abort_arg("sigma", sprintf("a %d by %d numeric matrix", k, k), sigma, call)
-  }
-  if (!all(is.finite(sigma))) abort_argument("`sigma` must hold finite numbers.", call)
-  if (!all(abs(sigma - t(sigma)) <= 1e-8 + 1e-8 * abs(sigma))) {
-    abort_argument("`sigma` must be symmetric.", call)
-  }
-}
+np_mvnorm_params <- params(mean = domain_finite, sigma = domain_finite)

@@ -25,4 +25,17 @@ class MtNpEngine {
   MtBlockEngine block_;
 };
 
+// The source of the shared fill path (host/fill.h) over that engine.
+class MtNpDraws {
+ public:
+  using State = MtState;
+  explicit MtNpDraws(MtState* state) : engine_(state) {}
+  MtNpEngine& engine() { return engine_; }
+  void expect(int) {}
+  void settle() { engine_.commit(); }
+
+ private:
+  MtNpEngine engine_;
+};
+
 #endif
