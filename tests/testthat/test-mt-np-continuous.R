@@ -123,3 +123,91 @@ test_that("no draws take nothing and keep the cached normal", {
   expect_identical(mt_np_mvnorm(g, 0, c(0, 0), diag(2)), matrix(double(), 0, 2))
   expect_identical(mt_get_state(g), before)
 })
+
+test_that("refused parameters are named, with the reason, and nothing is drawn", {
+  g <- np_case_generator(9, TRUE)
+  before <- mt_get_state(g)
+  cases <- list(
+    list(quote(mt_np_exponential(g, 2, scale = 0)), "`scale` must be a finite number above 0, not 0."),
+    list(quote(mt_np_gamma(g, 2, shape = -1)), "`shape` must be a finite number from 0, not -1."),
+    list(quote(mt_np_gamma(g, 2, shape = 1, scale = Inf)), "`scale` must be a finite number above 0"),
+    list(quote(mt_np_gamma(g, -1, shape = 1)), "`n` must be"),
+    list(quote(mt_np_beta(g, 2, 0, 1)), "`shape1` must be a finite number above 0, not 0."),
+    list(quote(mt_np_beta(g, 2, 1e308, c(1, 1e308))),
+         "`shape1 + shape2` must be finite; draw 2 has shape1 = 1e308 and shape2 = 1e308."),
+    list(quote(mt_np_beta(g, 2, 2e-307, c(1, 1e-310))), "`shape1` or `shape2` must be at least 2.1e-307; draw 2"),
+    list(quote(mt_np_chisq(g, 2, df = 0)), "`df` must be a finite number above 0, not 0."),
+    list(quote(mt_np_chisq(g, 2, df = 3, ncp = -1)), "`ncp` must be a finite number from 0, not -1."),
+    list(quote(mt_np_chisq(g, 2, df = c(3, 1), ncp = 3e13)), "`ncp / 2` must be at most 1e13 where `df` is at most 1; draw 2"),
+    list(quote(mt_np_f(g, 2, 0.09, 3)), "`df1` must be a finite number from 0.1, not 0.09."),
+    list(quote(mt_np_f(g, 2, 3, NaN)), "`df2` must be a finite number from 0.1, not NaN."),
+    list(quote(mt_np_f(g, 2, 1e200, c(1, 1e101))), "`df1 * df2` must be at most 1e300; draw 2"),
+    list(quote(mt_np_f(g, 2, 1, 3, ncp = 2.1e13)), "`ncp / 2` must be at most 1e13 where `df1` is at most 1; draw 1"),
+    list(quote(mt_np_t(g, 2, 0.05)), "`df` must be a finite number from 0.1, not 0.05."),
+    list(quote(mt_np_cauchy(g, 2, location = NA)), "`location` must be a finite number"),
+    list(quote(mt_np_lognormal(g, 2, sdlog = -1)), "`sdlog` must be a finite number from 0, not -1."),
+    list(quote(mt_np_pareto(g, 2, 0)), "`shape` must be a finite number above 0, not 0."),
+    list(quote(mt_np_weibull(g, 2, -0.5)), "`shape` must be a finite number from 0, not -0.5."),
+    list(quote(mt_np_power(g, 2, double())), "`shape` must be a numeric vector of finite numbers above 0"),
+    list(quote(mt_np_laplace(g, 2, scale = 0)), "`scale` must be a finite number above 0, not 0."),
+    list(quote(mt_np_gumbel(g, 2, location = Inf)), "`location` must be a finite number"),
+    list(quote(mt_np_logistic(g, 2, scale = "1")), "`scale` must be a finite number above 0"),
+    list(quote(mt_np_rayleigh(g, 2, -1)), "`scale` must be a finite number above 0, not -1."),
+    list(quote(mt_np_wald(g, 2, 0, 1)), "`mean` must be a number from 1e-150 to 1e150, not 0."),
+    list(quote(mt_np_wald(g, 2, 1, 1e151)), "`scale` must be a number from 1e-150 to 1e150"),
+    list(quote(mt_np_wald(g, 2, c(1, 1e6), 1)), "`mean / scale` must be at most 1e5; draw 2"),
+    list(quote(mt_np_triangular(g, 2, 1, c(2, 1), 1)), "`min` must be below `max`; draw 2"),
+    list(quote(mt_np_triangular(g, 2, -1e150, 1e150, 0)), "`max - min` must be at most 1e150; draw 1"),
+    list(quote(mt_np_triangular(g, 2, 0, 1, c(0.5, 1.5))), "`mode` must lie from `min` to `max`; draw 2"),
+    list(quote(mt_np_vonmises(g, 2, 0, 1e16)), "`kappa` must be a number from 0 to 1e15, not 1e16."),
+    list(quote(mt_np_vonmises(g, 2, NaN, 1)), "`mu` must be a finite number"),
+    list(quote(mt_np_dirichlet(g, 2, c(1, -1))), "`alpha` must hold finite numbers above 0; element 2 is -1."),
+    list(quote(mt_np_dirichlet(g, 2, double())), "`alpha` must be a numeric vector"),
+    list(quote(mt_np_dirichlet(g, 2, c(1e-308, 2e-307))), "`alpha` must have an element of at least 2.1e-307."),
+    list(quote(mt_np_dirichlet(g, 2, c(1e308, 1e308))), "`alpha` must have a finite sum."),
+    list(quote(mt_np_mvnorm(g, 2, double(), diag(0))), "`mean` must be a numeric vector"),
+    list(quote(mt_np_mvnorm(g, 2, c(0, 0), diag(3))), "`sigma` must be a 2 by 2 matrix"),
+    list(quote(mt_np_mvnorm(g, 2, c(0, 0), matrix(c(1, 0.5, 0.4, 1), 2))), "`sigma` must be symmetric."),
+    list(quote(mt_np_mvnorm(g, 2, c(0, 0), matrix(c(1, 2, 2, 1), 2))), "`sigma` must be positive semi-definite."),
+    list(quote(mt_np_mvnorm(g, 2, c(0, NA), diag(2))), "`mean` must hold finite numbers")
+  )
+  for (case in cases) {
+    err <- tryCatch(eval(case[[1L]]), error = identity)
+    expect_s3_class(err, "vemo_error_argument")
+    expect_match(conditionMessage(err), case[[2L]], fixed = TRUE, label = deparse(case[[1L]]))
+    expect_identical(err$call[[1L]], case[[1L]][[1L]])
+  }
+  expect_identical(mt_get_state(g), before)
+})
+
+test_that("values on a bound are accepted, and overflow gives Inf as base R does", {
+  g <- np_generator(2)
+  expect_length(mt_np_wald(g, 2, c(1e-150, 1e5), c(1e-150, 1)), 2L)
+  expect_length(mt_np_vonmises(g, 2, 0, 1e15), 2L)
+  expect_length(mt_np_f(g, 2, 0.1, 1e299), 2L)
+  expect_length(mt_np_beta(g, 2, 2.1e-307, 2.1e-307), 2L)
+  expect_identical(mt_np_weibull(g, 3, shape = 0), c(0, 0, 0))
+  # A tiny shape or a huge scale leaves the double range.
+  expect_true(any(is.infinite(mt_np_weibull(g, 20, shape = 1e-3))))
+  x <- mt_np_exponential(g, 50, scale = 1e308)
+  expect_true(any(x == Inf) && !anyNA(x))
+})
+
+test_that("multivariate normals are polar normals by row times the decomposition's factor", {
+  sigma <- matrix(c(4, 1.2, -0.6, 1.2, 2, 0.3, -0.6, 0.3, 1), 3)
+  mu <- c(1, -2, 0.5)
+  g <- np_case_generator(13, TRUE)
+  twin <- mt_copy(g)
+  x <- mt_np_mvnorm(g, 7, mu, sigma)
+  # 21 normals, the first from the cache, the last pair's second left cached.
+  z <- matrix(mt_randn(twin, 21), 7, 3, byrow = TRUE)
+  expect_identical(mt_get_state(g), mt_get_state(twin))
+  s <- svd(sigma)
+  a <- sqrt(s$d) * t(s$v)
+  want <- matrix(0, 7, 3)
+  for (i in 1:7) for (j in 1:3) want[i, j] <- mu[[j]] + (z[i, 1] * a[1, j] + z[i, 2] * a[2, j] + z[i, 3] * a[3, j])
+  # Within a few units in the last place: the order of the sums is BLAS's.
+  ulps <- abs(x - want) / 2^(floor(log2(abs(want))) - 52)
+  expect_lte(max(ulps), 8)
+  expect_identical(dim(x), c(7L, 3L))
+})
