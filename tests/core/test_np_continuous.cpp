@@ -130,5 +130,19 @@ int main() {
     }
     CHECK(zero_seen && agree, "log companion of G(0.001)");
   }
+  // A Dirichlet row through the engine, as mt_np_dirichlet(mt19937(), 2, c(0.4, 2, 1)).
+  {
+    vemo::mt19937 e;
+    const vemo::GammaShape shapes[] = {vemo::gamma_shape(0.4), vemo::gamma_shape(2.0), vemo::gamma_shape(1.0)};
+    const double expected[] = {0x1.0a48f01e945dp-1,  0x1.8def839971c4p-3,  0x1.24765df61e641p-2,
+                               0x1.015bf4495c8dap-2, 0x1.a87072fe114d9p-2, 0x1.563398b89224dp-2};
+    double row[3], logs[3];
+    bool same = true;
+    for (int i = 0; i < 2; ++i) {
+      e.np_dirichlet(shapes, 3, row, logs);
+      for (int j = 0; j < 3; ++j) same = same && same_bits(row[j], expected[3 * i + j]);
+    }
+    CHECK(same && outputs_used(e) == 20 && e.state().has_cached_normal == 0, "np_dirichlet(0.4, 2, 1)");
+  }
   return check_report();
 }
