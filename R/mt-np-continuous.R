@@ -211,8 +211,9 @@ check_poisson_part <- function(n, df, ncp, df_name, call) {
   draws <- recycled_draws(n, df, ncp)
   over <- draws[[1L]] <= 1 & draws[[2L]] / 2 > 1e13
   if (any(over)) {
-    abort_draw(over, sprintf("`ncp / 2` must be at most 1e13 where `%s` is at most 1; draw %%s has %s = %%s and ncp = %%s.",
-                             df_name, df_name), draws, call)
+    message <- paste0("`ncp / 2` must be at most 1e13 where `%s` is at most 1; ",
+                      "draw %%s has %s = %%s and ncp = %%s.")
+    abort_draw(over, sprintf(message, df_name, df_name), draws, call)
   }
 }
 
@@ -432,10 +433,10 @@ mt_np_triangular <- function(g, n = 1L, min, max, mode) {
   high <- draws[[2L]]
   peak <- draws[[3L]]
   bad <- !(low < high)
-  if (any(bad)) abort_draw(bad, "`min` must be below `max`; draw %s has min = %s and max = %s.", draws, call)
+  if (any(bad)) abort_draw(bad, "`min` must be below `max`; draw %s has min = %s and max = %s.", list(low, high), call)
   wide <- high - low > 1e150
   if (any(wide)) {
-    abort_draw(wide, "`max - min` must be at most 1e150; draw %s has min = %s and max = %s.", draws, call)
+    abort_draw(wide, "`max - min` must be at most 1e150; draw %s has min = %s and max = %s.", list(low, high), call)
   }
   outside <- peak < low | peak > high
   if (any(outside)) {

@@ -377,7 +377,7 @@ routine_table <- list(
     list(5L, 1), list(0L, 2), list(50, c(1, 1e300))
   )),
   ffi_mt_np_wald = list(kind = "mt", returns = returns_doubles(1L), valid = list(
-    list(5L, 3, 2), list(0L, 1, 1), list(50, c(1e-150, 1e5), c(1e-150, 1, 1e150))
+    list(5L, 3, 2), list(0L, 1, 1), list(50, c(1e-150, 1e5, 3), c(1, 1e150))
   )),
   ffi_mt_np_triangular = list(kind = "mt", returns = returns_doubles(1L), valid = list(
     list(5L, 0, 1, 0.3), list(0L, -1, 1, 1), list(50, c(0, -1e150), c(1, 0), c(0, 0))
