@@ -489,6 +489,9 @@ np_vonmises_params <- params(mu = domain_finite, kappa = domain(from = 0, to = 1
 mt_np_dirichlet <- function(g, n = 1L, alpha) {
   call <- sys.call()
   if (missing(g)) abort_missing("g", call)
+  if (!missing(alpha) && length(alpha) > .Machine$integer.max) {
+    abort_argument("`alpha` must have at most 2147483647 elements.", call)
+  }
   alpha <- check_values(alpha, np_dirichlet_params$alpha)
   if (!any(alpha >= 2.1e-307)) abort_argument("`alpha` must have an element of at least 2.1e-307.", call)
   if (!is.finite(sum(alpha))) abort_argument("`alpha` must have a finite sum.", call)

@@ -227,8 +227,9 @@ SEXP ffi_mt_np_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa) {
 SEXP ffi_mt_np_dirichlet(SEXP g, SEXP n, SEXP alpha_) {
   MtState* state = generator_mt(g);
   const int count = generator_count(n, "n");
+  // By its length first: a long compact sequence is never made whole.
+  if (Rf_xlength(alpha_) > 2147483647) Rf_error("`alpha` must have at most 2147483647 elements.");
   const Recycled alpha = read_values({alpha_, "alpha", ABOVE_0});
-  if (alpha.length() > 2147483647) Rf_error("`alpha` must have at most 2147483647 elements.");
   const int k = static_cast<int>(alpha.length());
   double sum = 0.0;
   for (int j = 0; j < k; ++j) sum = sum + alpha[j];
