@@ -88,6 +88,26 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_negative_binomial, 4),
     CALLDEF(ffi_mt_poisson, 3),
     CALLDEF(ffi_mt_seed_bytes_digest, 2),
+    // The legacy family's continuous draws.
+    CALLDEF(ffi_mt_np_exponential, 3),
+    CALLDEF(ffi_mt_np_gamma, 4),
+    CALLDEF(ffi_mt_np_beta, 4),
+    CALLDEF(ffi_mt_np_chisq, 4),
+    CALLDEF(ffi_mt_np_f, 5),
+    CALLDEF(ffi_mt_np_t, 3),
+    CALLDEF(ffi_mt_np_cauchy, 4),
+    CALLDEF(ffi_mt_np_lognormal, 4),
+    CALLDEF(ffi_mt_np_pareto, 3),
+    CALLDEF(ffi_mt_np_weibull, 4),
+    CALLDEF(ffi_mt_np_power, 3),
+    CALLDEF(ffi_mt_np_laplace, 4),
+    CALLDEF(ffi_mt_np_gumbel, 4),
+    CALLDEF(ffi_mt_np_logistic, 4),
+    CALLDEF(ffi_mt_np_rayleigh, 3),
+    CALLDEF(ffi_mt_np_wald, 4),
+    CALLDEF(ffi_mt_np_triangular, 5),
+    CALLDEF(ffi_mt_np_vonmises, 4),
+    CALLDEF(ffi_mt_np_dirichlet, 3),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {
