@@ -79,12 +79,16 @@ number_string_words <- function(s) {
 # reduces it), a string becomes its low four words, negative ones in two's
 # complement.
 distance_arg <- function(x, arg, call) {
-  single <- length(x) == 1L & !is.object(x)
-  if (single && is_plain_numeric(x) && isTRUE(is.finite(x) & x == trunc(x))) return(x)
-  decimal <- single && is.character(x) && isTRUE(grepl("^-?([0-9]+|0[xX][0-9a-fA-F]+)$", x))
-  if (!decimal) abort_arg(arg, "a whole number, or a decimal or `0x` string", x, call)
+  if (is_plain_numeric(x) && length(x) == 1L && is.finite(x) && x == trunc(x)) return(x)
+  if (!is_whole_string(x)) abort_arg(arg, "a whole number, or a decimal or `0x` string", x, call)
   words <- c(number_string_words(sub("^-", "", x)), 0, 0, 0, 0)[1:4]
   if (startsWith(x, "-")) negate_words(words) else words
+}
+
+# Whether x is a single string holding a whole number in decimal or `0x` form.
+is_whole_string <- function(x) {
+  is.character(x) && !is.object(x) && length(x) == 1L &&
+    isTRUE(grepl("^-?([0-9]+|0[xX][0-9a-fA-F]+)$", x))
 }
 
 # -w modulo 2^128 on four words: complement, then add one.
