@@ -7,6 +7,8 @@
 // None of them may raise an R error: unif_rand() is called from any
 // package's compiled code, C++ included, which a long jump would tear
 // through. Whatever R copies into the words is made valid instead.
+#include <cstring>
+
 #include "host/base_rng.h"
 #include "host/generator.h"
 #include "host/r.h"
@@ -37,8 +39,9 @@ struct HandOver {
 };
 HandOver hand_over;
 
-// Whether R set this generator up since the last hand-over.
+// Whether R set this generator up since the last hand-over, and ever.
 bool set_up = false;
+bool ever_set_up = false;
 
 // While user_norm_rand() asks whether base R's uniforms are vemo's, a call of
 // user_unif_rand() answers instead of drawing.
@@ -99,6 +102,7 @@ double* user_unif_rand(void) {
 void user_unif_init(Int32 seed) {
   adopt_kind();
   set_up = true;
+  ever_set_up = true;
   if (hand_over.waiting && hand_over.has_state) {
     if (kind == BASE_MT) {
       mt_base_set(&hand_over.mt);
@@ -144,11 +148,10 @@ double* user_norm_rand(void) {
 
 }  // extern "C"
 
-// mt_: TRUE for MT19937, FALSE for PCG64; g: a generator of that kind to
-// start from, or NULL to start from R's seed (when a saved .Random.seed is
-// put back next).
-SEXP ffi_base_rng_hand_over(SEXP mt_, SEXP g) {
-  const bool mt = Rf_asLogical(mt_) == TRUE;
+// kind_: "mt19937" or "pcg64"; g: a generator of that kind to start from, or
+// NULL to start from R's seed (when a saved .Random.seed is put back next).
+SEXP ffi_base_rng_hand_over(SEXP kind_, SEXP g) {
+  const bool mt = std::strcmp(CHAR(STRING_ELT(kind_, 0)), "mt19937") == 0;
   HandOver next{};
   next.kind = mt ? BASE_MT : BASE_PCG64;
   if (g != R_NilValue) {
@@ -172,8 +175,12 @@ SEXP ffi_base_rng_settle() {
   return Rf_ScalarLogical(set_up);
 }
 
-// TRUE for MT19937, FALSE for PCG64: the kind the entry points draw from.
-SEXP ffi_base_rng_kind() { return Rf_ScalarLogical(kind == BASE_MT); }
+// "mt19937" or "pcg64", the kind the entry points draw from; NULL if R has
+// never set them up.
+SEXP ffi_base_rng_kind() {
+  if (!ever_set_up) return R_NilValue;
+  return Rf_mkString(kind == BASE_MT ? "mt19937" : "pcg64");
+}
 
 // Writes base R's state, as its next draw will read it, into g, a generator
 // of the kind in use.
