@@ -19,10 +19,10 @@
 #' value [mt_random()] would give (two 32-bit outputs). So, for the same
 #' state, `runif(n)` equals `pcg64_random(g, n)` (or `mt_random(g, n)`) and
 #' `runif(n, a, b)` equals `pcg64_uniform(g, n, a, b)` (or
-#' `mt_uniform(g, n, a, b)`). R turns a value of exactly 0 into a tiny positive
-#' one (half of 1 / (2^32 - 1), about 2^-33), as it does for every generator,
-#' since its uniforms lie strictly between 0 and 1; such a value comes once in
-#' 2^53 draws.
+#' `mt_uniform(g, n, a, b)`). One exception: R's uniforms lie strictly
+#' between 0 and 1, and much of R relies on it, so a value of exactly 0 (once
+#' in 2^53 draws) is handed to base R as 2^-33, nearly the value R's own
+#' generators give in its place. The doubles never reach 1.
 #'
 #' Everything else base R draws is made by R's own algorithms from these
 #' uniforms: `sample()` by R's method for the current `sample.kind`,
@@ -145,10 +145,7 @@ base_rng_generator <- function() {
   # With no .Random.seed, base R's next draw would start from a fresh seed:
   # start from one now, kept there.
   if (!exists(".Random.seed", envir = globalenv(), inherits = FALSE)) RNGkind("user-supplied")
-  g <- if (kind == "mt19937") mt19937() else pcg64()
-  .Call(ffi_base_rng_state, g)
-  if (kind == "pcg64") .Call(ffi_pcg64_set_seed_material, g, NULL)
-  g
+  new_generator(.Call(ffi_base_rng_state), if (kind == "mt19937") "vemo_mt19937" else "vemo_pcg64")
 }
 
 hand_to_base_rng <- function(g, normal, call) {

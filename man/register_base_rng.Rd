@@ -58,10 +58,10 @@ value \code{\link[=pcg64_random]{pcg64_random()}} would give (one 64-bit output)
 value \code{\link[=mt_random]{mt_random()}} would give (two 32-bit outputs). So, for the same
 state, \code{runif(n)} equals \code{pcg64_random(g, n)} (or \code{mt_random(g, n)}) and
 \code{runif(n, a, b)} equals \code{pcg64_uniform(g, n, a, b)} (or
-\code{mt_uniform(g, n, a, b)}). R turns a value of exactly 0 into a tiny positive
-one (half of 1 / (2^32 - 1), about 2^-33), as it does for every generator,
-since its uniforms lie strictly between 0 and 1; such a value comes once in
-2^53 draws.
+\code{mt_uniform(g, n, a, b)}). One exception: R's uniforms lie strictly
+between 0 and 1, and much of R relies on it, so a value of exactly 0 (once
+in 2^53 draws) is handed to base R as 2^-33, nearly the value R's own
+generators give in its place. The doubles never reach 1.
 
 Everything else base R draws is made by R's own algorithms from these
 uniforms: \code{sample()} by R's method for the current \code{sample.kind},

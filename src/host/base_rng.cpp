@@ -7,10 +7,12 @@
 // None of them may raise an R error: unif_rand() is called from any
 // package's compiled code, C++ included, which a long jump would tear
 // through. Whatever R copies into the words is made valid instead.
+#include <cstdlib>
 #include <cstring>
 
 #include "host/base_rng.h"
 #include "host/generator.h"
+#include "host/handles.h"
 #include "host/r.h"
 #include "host/routines.h"
 
@@ -89,12 +91,18 @@ double inversion_normal(double u) {
 
 extern "C" {
 
+// R passes a user-supplied generator's value on as it is, and much of R (and
+// of other packages) takes unif_rand() to lie strictly between 0 and 1: a 0,
+// once in 2^53 draws, would give log(0) there. So a 0 is handed over as
+// 2^-33, as R's own generators hand over theirs (about). The doubles never
+// reach 1.
 double* user_unif_rand(void) {
   if (probing) {
     probed = true;
     uniform_value = 0.5;
   } else {
-    uniform_value = kind == BASE_MT ? mt_base_uniform() : pcg64_base_uniform();
+    const double u = kind == BASE_MT ? mt_base_uniform() : pcg64_base_uniform();
+    uniform_value = u != 0.0 ? u : 0x1p-33;
   }
   return &uniform_value;
 }
@@ -151,6 +159,9 @@ double* user_norm_rand(void) {
 // kind_: "mt19937" or "pcg64"; g: a generator of that kind to start from, or
 // NULL to start from R's seed (when a saved .Random.seed is put back next).
 SEXP ffi_base_rng_hand_over(SEXP kind_, SEXP g) {
+  if (TYPEOF(kind_) != STRSXP || XLENGTH(kind_) != 1) {
+    Rf_error("`kind` must be \"mt19937\" or \"pcg64\".");
+  }
   const bool mt = std::strcmp(CHAR(STRING_ELT(kind_, 0)), "mt19937") == 0;
   HandOver next{};
   next.kind = mt ? BASE_MT : BASE_PCG64;
@@ -182,13 +193,19 @@ SEXP ffi_base_rng_kind() {
   return Rf_mkString(kind == BASE_MT ? "mt19937" : "pcg64");
 }
 
-// Writes base R's state, as its next draw will read it, into g, a generator
-// of the kind in use.
-SEXP ffi_base_rng_state(SEXP g) {
-  if (kind == BASE_MT) {
-    mt_base_get(generator_mt(g));
+// A new handle of the kind in use holding base R's state, as its next draw
+// will read it. A PCG64 one has no seed material: .Random.seed has none.
+SEXP ffi_base_rng_state() {
+  const bool mt = kind == BASE_MT;
+  SEXP handle = PROTECT(handle_new(mt ? HANDLE_MT : HANDLE_PCG64));
+  void* record = std::calloc(1, mt ? sizeof(MtState) : sizeof(Pcg64State));
+  if (record == nullptr) Rf_error("Out of memory allocating a generator's state.");
+  if (mt) {
+    mt_base_get(static_cast<MtState*>(record));
   } else {
-    pcg64_base_get(generator_pcg64(g));
+    pcg64_base_get(static_cast<Pcg64State*>(record));
   }
-  return R_NilValue;
+  R_SetExternalPtrAddr(handle, record);
+  UNPROTECT(1);
+  return handle;
 }

@@ -90,7 +90,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_base_rng_hand_over, 2),
     CALLDEF(ffi_base_rng_settle, 0),
     CALLDEF(ffi_base_rng_kind, 0),
-    CALLDEF(ffi_base_rng_state, 1),
+    CALLDEF(ffi_base_rng_state, 0),
     {nullptr, nullptr, 0}};
 
 // R's entry points for a user-supplied generator (src/host/base_rng.cpp),

@@ -86,7 +86,7 @@ SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda);
 SEXP ffi_base_rng_hand_over(SEXP kind, SEXP g);
 SEXP ffi_base_rng_settle();
 SEXP ffi_base_rng_kind();
-SEXP ffi_base_rng_state(SEXP g);
+SEXP ffi_base_rng_state();
 }
 
 #endif
