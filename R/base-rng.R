@@ -75,6 +75,8 @@
 #' the new uniforms. `register_base_rng()` again starts afresh from its `g`.
 #' `RNGkind("user-supplied")` or `set.seed(s, kind = "user-supplied")` by hand
 #' gives the kind registered last (PCG64 if none), seeded from R's seed.
+#' Unloading vemo while base R draws from it hands base R back its default
+#' generator, since R would otherwise go on calling code that may be gone.
 #'
 #' @section Parallel work:
 #' Register one stream per task in the task itself: spawn the streams with
@@ -152,15 +154,23 @@ hand_to_base_rng <- function(g, normal, call) {
   kind <- check_base_generator(g, call)
   normal <- check_base_normal(normal, kind, call)
   previous <- base_rng_snapshot()
-  .Call(ffi_base_rng_hand_over, kind, g)
-  RNGkind("user-supplied", normal.kind = if (normal == "generator") "user-supplied" else "Inversion")
-  if (!.Call(ffi_base_rng_settle)) {
+  if (!set_up_base_rng(kind, g, if (normal == "generator") "user-supplied" else "Inversion")) {
     put_back_base_rng(previous)
     msg <- paste("R set up another package's user-supplied generator instead of vemo's:",
                  "its entry points were found first. Base R's generator is as it was.")
     stop(errorCondition(msg, class = "vemo_error_base_rng", call = call))
   }
   previous
+}
+
+# Hands g (or, with g NULL, only its kind) to R's next setting-up of the
+# generator and has R set it up; whether R set up vemo's. Nothing is left
+# waiting for a later setting-up, whatever happens.
+set_up_base_rng <- function(kind, g, normal_kind) {
+  .Call(ffi_base_rng_hand_over, kind, g)
+  on.exit(.Call(ffi_base_rng_settle))
+  RNGkind("user-supplied", normal.kind = normal_kind)
+  .Call(ffi_base_rng_settle)
 }
 
 base_rng_snapshot <- function() {
@@ -172,8 +182,8 @@ base_rng_snapshot <- function() {
 
 put_back_base_rng <- function(previous) {
   if (!is.null(previous$generator)) .Call(ffi_base_rng_hand_over, previous$generator, NULL)
+  on.exit(.Call(ffi_base_rng_settle))
   set_rng_kinds(previous$kind)
-  .Call(ffi_base_rng_settle)
   if (is.null(previous$seed)) {
     suppressWarnings(rm(".Random.seed", envir = globalenv()))
   } else {
@@ -259,4 +269,13 @@ format.vemo_base_rng_state <- function(x, ...) {
 print.vemo_base_rng_state <- function(x, ...) {
   cat(format(x, ...), "\n", sep = "")
   invisible(x)
+}
+
+# R would go on calling the entry points of a library that may be unloaded
+# next (pkgload does so): base R is handed back its default kinds first.
+.onUnload <- function(libpath) {
+  if (is.null(.Call(ffi_base_rng_kind))) return()
+  kind <- RNGkind()
+  if (kind[[1L]] == "user-supplied") RNGkind("default")
+  if (kind[[2L]] == "user-supplied") RNGkind(normal.kind = "default")
 }

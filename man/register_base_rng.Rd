@@ -119,6 +119,8 @@ of \code{"user-supplied"} left in place then gives R's inversion normal over
 the new uniforms. \code{register_base_rng()} again starts afresh from its \code{g}.
 \code{RNGkind("user-supplied")} or \code{set.seed(s, kind = "user-supplied")} by hand
 gives the kind registered last (PCG64 if none), seeded from R's seed.
+Unloading vemo while base R draws from it hands base R back its default
+generator, since R would otherwise go on calling code that may be gone.
 }
 
 \section{Parallel work}{

@@ -355,3 +355,13 @@ test_that("the parallel example gives the serial results on PSOCK and forked wor
   skip_on_os("windows")
   expect_identical(parallel::mclapply(streams(), task, mc.cores = 2L), serial)
 })
+
+test_that("unloading vemo hands base R back its default generator", {
+  script <- paste(
+    "library(vemo); register_base_rng(pcg64(1), normal = 'generator');",
+    "unloadNamespace('vemo'); cat(RNGkind()[1:2], runif(1) > 0)"
+  )
+  out <- with_worker_libs(system2(file.path(R.home("bin"), "Rscript"), c("-e", shQuote(script)),
+                                  stdout = TRUE))
+  expect_identical(out, "Mersenne-Twister Inversion TRUE")
+})
