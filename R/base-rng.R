@@ -140,8 +140,8 @@ with_base_rng <- function(g, code, normal = c("inversion", "generator")) {
 base_rng_generator <- function() {
   # RNGkind() brings .Random.seed into the generator's words.
   if (RNGkind()[[1L]] != "user-supplied" || is.null(kind <- .Call(ffi_base_rng_kind))) {
-    msg <- paste("Base R is not drawing from a vemo generator (`RNGkind()` is not",
-                 "\"user-supplied\" by vemo); call `register_base_rng()` first.")
+    msg <- paste("Base R is not drawing from a vemo generator: `RNGkind()` is not",
+                 "\"user-supplied\" with vemo's. Call `register_base_rng()` first.")
     stop(errorCondition(msg, class = "vemo_error_base_rng", call = sys.call()))
   }
   # With no .Random.seed, base R's next draw would start from a fresh seed:
