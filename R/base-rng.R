@@ -147,7 +147,11 @@ base_rng_generator <- function() {
   # With no .Random.seed, base R's next draw would start from a fresh seed:
   # start from one now, kept there.
   if (!exists(".Random.seed", envir = globalenv(), inherits = FALSE)) RNGkind("user-supplied")
-  new_generator(.Call(ffi_base_rng_state), if (kind == "mt19937") "vemo_mt19937" else "vemo_pcg64")
+  handle <- .Call(ffi_base_rng_state)
+  if (kind == "pcg64") return(new_generator(handle, "vemo_pcg64"))
+  g <- new_generator(handle, "vemo_mt19937", seeding = new.env(parent = emptyenv()))
+  note_seeding(g, "state from base R")
+  g
 }
 
 hand_to_base_rng <- function(g, normal, call) {

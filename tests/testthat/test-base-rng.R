@@ -133,6 +133,7 @@ test_that("a pending PCG64 half-word stays pending; an MT19937 cached normal is 
   h <- keeping_base_rng(with_base_rng(m, base_rng_generator()))
   expect_false(mt_get_state(h)$has_cached_normal)
   expect_identical(mt_get_state(h)$words, mt_get_state(m)$words)
+  expect_identical(format(h), "<MT19937 generator, state from base R: live>")
 })
 
 test_that("saving and putting back .Random.seed replays the same draws", {
