@@ -104,6 +104,10 @@ SEXP ffi_mt_np_wald(SEXP g, SEXP n, SEXP mean, SEXP scale);
 SEXP ffi_mt_np_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
 SEXP ffi_mt_np_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa);
 SEXP ffi_mt_np_dirichlet(SEXP g, SEXP n, SEXP alpha);
+SEXP ffi_base_rng_hand_over(SEXP kind, SEXP g);
+SEXP ffi_base_rng_settle();
+SEXP ffi_base_rng_kind();
+SEXP ffi_base_rng_state();
 }
 
 #endif
