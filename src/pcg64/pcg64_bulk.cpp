@@ -11,6 +11,7 @@
 
 #include "pcg64/pcg64_bulk_common.h"
 #include "pcg64/pcg64_core.h"
+#include "simd.h"
 
 // Not on Windows: GCC there cannot align the stack for spilled AVX registers.
 #if defined(VEMO_PCG64_HAS_INT128) && defined(__x86_64__) && \
@@ -214,27 +215,25 @@ void fill(Pcg64Path path, Pcg64State* state, T* out, std::size_t n) {
 // A path the processor lacks falls back to the general one.
 Pcg64Path usable(Pcg64Path path) { return pcg64_path_available(path) ? path : PCG64_PATH_LANES; }
 
-Pcg64Path fastest_path() {
-  if (pcg64_path_available(PCG64_PATH_AVX512)) return PCG64_PATH_AVX512;
-  if (pcg64_path_available(PCG64_PATH_AVX2)) return PCG64_PATH_AVX2;
+}  // namespace
+
+Pcg64Path pcg64_path() {
+#ifdef VEMO_PCG64_SIMD
+  if (vemo_paths.avx512) return PCG64_PATH_AVX512;
+  if (vemo_paths.avx2) return PCG64_PATH_AVX2;
+#endif
   return PCG64_PATH_LANES;
 }
 
-}  // namespace
-
-// The run-time check reads what the compiler's runtime found at load,
-// including whether the system saves the vector registers.
 bool pcg64_path_available(Pcg64Path path) {
   switch (path) {
     case PCG64_PATH_LANES:
       return true;
 #ifdef VEMO_PCG64_SIMD
     case PCG64_PATH_AVX2:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx2");
+      return vemo_paths_present.avx2;
     case PCG64_PATH_AVX512:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+      return vemo_paths_present.avx512;
 #endif
     default:
       return false;
@@ -254,15 +253,15 @@ void pcg64_fill_halves_via(Pcg64Path path, Pcg64State* state, uint32_t* out, std
 }
 
 void pcg64_fill_next64(Pcg64State* state, uint64_t* out, std::size_t n) {
-  fill<NEXT64>(fastest_path(), state, out, n);
+  fill<NEXT64>(pcg64_path(), state, out, n);
 }
 
 void pcg64_fill_doubles(Pcg64State* state, double* out, std::size_t n) {
-  fill<DOUBLES>(fastest_path(), state, out, n);
+  fill<DOUBLES>(pcg64_path(), state, out, n);
 }
 
 void pcg64_fill_halves(Pcg64State* state, uint32_t* out, std::size_t n) {
-  fill<HALVES>(fastest_path(), state, out, n);
+  fill<HALVES>(pcg64_path(), state, out, n);
 }
 
 namespace {
@@ -348,5 +347,5 @@ void pcg64_fill_lemire_via(Pcg64Path path, Pcg64State* state, int32_t* out, std:
 }
 
 void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire) {
-  pcg64_fill_lemire_via(n >= 32 ? fastest_path() : PCG64_PATH_LANES, state, out, n, lemire);
+  pcg64_fill_lemire_via(n >= 32 ? pcg64_path() : PCG64_PATH_LANES, state, out, n, lemire);
 }

@@ -10,7 +10,7 @@ mkdir -p "$bin"
 cxx=${CXX:-g++}
 flags=${CORE_CXXFLAGS:-"-std=c++17 -O2 -Wall -Wextra"}
 include="$here/../../inst/include"
-cores=$(ls "$src"/mt/*.cpp "$src"/pcg64/*.cpp "$src"/hash/*.cpp 2> /dev/null | grep -v '/ffi_')
+cores=$(ls "$src"/simd.cpp "$src"/mt/*.cpp "$src"/pcg64/*.cpp "$src"/hash/*.cpp 2> /dev/null | grep -v '/ffi_')
 passed=0
 failed=0
 # Each test is built twice: as is, and with the plain fallbacks (portable
