@@ -190,6 +190,13 @@ SEXP ffi_pcg64_lognormal(SEXP g, SEXP n, SEXP meanlog_, SEXP sdlog_) {
   const int count = generator_count(n, "n");
   const Param meanlog = param(meanlog_, count, "meanlog", ANY);
   const Param sdlog = param(sdlog_, count, "sdlog", FROM_0);
+  if (all_scalar(meanlog.values, sdlog.values)) {
+    const ZigguratMap f{ZIG_AFFINE, meanlog.values[0], sdlog.values[0]};
+    return fill_from_words(state, count, [&f](Pcg64Words& words, double* out, std::size_t n) {
+      pcg64_fill_normal(words, f, out, n);
+      for (std::size_t i = 0; i < n; ++i) out[i] = std::exp(out[i]);
+    });
+  }
   return fill_draws<double>(
       state, count, true, spot,
       [](auto& e, const Spot& p) {

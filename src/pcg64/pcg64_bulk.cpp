@@ -11,6 +11,7 @@
 
 #include "pcg64/pcg64_bulk_common.h"
 #include "pcg64/pcg64_core.h"
+#include "pcg64/pcg64_words.h"
 #include "simd.h"
 
 // Not on Windows: GCC there cannot align the stack for spilled AVX registers.
@@ -266,9 +267,6 @@ void pcg64_fill_halves(Pcg64State* state, uint32_t* out, std::size_t n) {
 
 namespace {
 
-// Outputs made at once for the integer draws: 4 KiB of halves on the stack.
-constexpr std::size_t HALVES_BLOCK = 512;
-
 // The two's-complement reading of a 32-bit word, without an
 // implementation-defined narrowing conversion.
 inline int32_t as_signed32(uint32_t u) {
@@ -277,39 +275,23 @@ inline int32_t as_signed32(uint32_t u) {
 
 }  // namespace
 
-// The draws come from a block of outputs made in bulk. A block never holds
-// more outputs than the remaining elements are sure to use (each takes one
-// draw or more, and an output gives two), so every output made is drawn; only
-// the high half of the last one may be left over, and it becomes the spare.
+// The draws come from outputs made in bulk (Pcg64Halves); each element takes
+// one draw or more, which bounds the outputs made ahead.
 void pcg64_fill_lemire_via(Pcg64Path path, Pcg64State* state, int32_t* out, std::size_t n,
                            Pcg64Lemire* lemire) {
   if (n == 0) return;
   path = usable(path);
-  uint32_t halves[2 * HALVES_BLOCK];
-  std::size_t pos = 0, avail = 0;
-  bool made = false;  // whether halves[] holds outputs made here
-  if (state->has_spare32) {
-    halves[0] = state->spare32;
-    avail = 1;
-  }
-  // Called when halves[] is used up and element i still needs a draw.
-  auto refill = [&](std::size_t i) {
-    std::size_t need = (n - i + 1) / 2;
-    std::size_t outputs = need < HALVES_BLOCK ? need : HALVES_BLOCK;
-    fill<HALVES>(path, state, halves, outputs);
-    pos = 0;
-    avail = 2 * outputs;
-    made = true;
-  };
+  Pcg64Halves halves(state, path);
   const uint32_t low = lemire->low;
   const uint32_t range = lemire->range;
 
   std::size_t i = 0;
   while (i < n) {
-    if (pos == avail) refill(i);
+    halves.expect(n - i);
+    halves.ensure();
     // A run of elements whose first draw is accepted as it is.
-    const std::size_t run = n - i < avail - pos ? n - i : avail - pos;
-    const uint32_t* h = halves + pos;
+    const std::size_t run = n - i < halves.available() ? n - i : halves.available();
+    const uint32_t* h = halves.peek();
     std::size_t k = 0;
 #ifdef VEMO_PCG64_SIMD
     if (path == PCG64_PATH_AVX512) k = avx512::lemire_run(h, run, out + i, low, range);
@@ -321,29 +303,23 @@ void pcg64_fill_lemire_via(Pcg64Path path, Pcg64State* state, int32_t* out, std:
       out[i + k] = as_signed32(low + static_cast<uint32_t>(m >> 32));
     }
     i += k;
-    pos += k;
+    halves.skip(k);
     if (k == run) continue;
 
     // Element i's draw has a leftover below range: accepted only if it is
     // not below the threshold, else drawn again.
-    uint64_t m = static_cast<uint64_t>(halves[pos++]) * range;
+    uint64_t m = static_cast<uint64_t>(halves.next32()) * range;
     if (!lemire->has_threshold) {
       lemire->threshold = (0u - range) % range;
       lemire->has_threshold = 1;
     }
     while (static_cast<uint32_t>(m) < lemire->threshold) {
-      if (pos == avail) refill(i);
-      m = static_cast<uint64_t>(halves[pos++]) * range;
+      halves.expect(n - i);
+      m = static_cast<uint64_t>(halves.next32()) * range;
     }
     out[i++] = as_signed32(low + static_cast<uint32_t>(m >> 32));
   }
-  if (made) {
-    // An odd position: the last output's high half was not drawn.
-    state->has_spare32 = static_cast<uint32_t>(pos & 1u);
-    state->spare32 = halves[avail - 1];
-  } else {
-    state->has_spare32 = 0;  // only the earlier spare was drawn
-  }
+  halves.close();
 }
 
 void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire) {

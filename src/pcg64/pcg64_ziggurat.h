@@ -5,11 +5,13 @@
 // as well as for the normal and exponential fills. Plain C++; no R headers.
 //
 // Nearly every output is accepted as it is (its position lies inside its
-// layer). Runs of such outputs are valued several at a time where the
-// processor has wide vectors (eight with AVX-512, four with AVX2), each lane
-// exactly as the scalar draw computes it, else one by one; an output that is
-// not accepted is drawn the whole way by the public header's draw. The path
-// is chosen once per span, and the finish's constants are read once.
+// layer): runs of such outputs are valued in a tight loop, with the finish's
+// kind and constants fixed for the span; an output that is not accepted is
+// drawn the whole way by the public header's draw. The outputs come from the
+// bulk path the library chose at load (vector lanes where the processor has
+// them). Valuing the runs in vector lanes too was slower than this loop on
+// AMD's Zen 4, with AVX2 and with AVX-512 alike: the layers' limits and
+// widths are looked up lane by lane, which costs more than the loop saves.
 #ifndef VEMO_PCG64_ZIGGURAT_H
 #define VEMO_PCG64_ZIGGURAT_H
 
@@ -18,7 +20,6 @@
 
 #include <vemo/common.h>
 
-#include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_words.h"
 
 // What becomes of each deviate x: a + b * x, x * b, x / b, or x itself,
@@ -46,16 +47,8 @@ inline double ziggurat_finish(const ZigguratMap& f, double x) {
   }
 }
 
-// out[0..n): n deviates, each finished by f, through the path the library
-// loaded with.
+// out[0..n): n deviates, each finished by f.
 void pcg64_fill_normal(Pcg64Words& words, const ZigguratMap& f, double* out, std::size_t n);
 void pcg64_fill_exponential(Pcg64Words& words, const ZigguratMap& f, double* out, std::size_t n);
-
-// The same through a given path (the general one where the processor lacks
-// it), for tests to hold each path against the others.
-void pcg64_fill_normal_via(Pcg64Path path, Pcg64Words& words, const ZigguratMap& f, double* out,
-                           std::size_t n);
-void pcg64_fill_exponential_via(Pcg64Path path, Pcg64Words& words, const ZigguratMap& f, double* out,
-                                std::size_t n);
 
 #endif

@@ -13,6 +13,7 @@
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_words.h"
 #include "pcg64/pcg64_ziggurat.h"
+#include "simd.h"
 #include <vemo/distributions.h>
 #include <vemo/pcg64.h>
 
@@ -443,20 +444,19 @@ static void stream_runs() {
   CHECK(hits.ptrs_fast > 0 && hits.ptrs_slow > 0 && hits.ptrs_reject > 0, "PTRS: every branch seen");
 }
 
-// The span fills through each path the processor has: the values, and the
-// record after each call, of one scalar draw after another, for every finish
-// and for calls of many lengths on one record (so that refused words, wedges
-// and tails fall at every lane of a vector and at the ends of blocks).
+// The span fills, over outputs made by each bulk path the processor has: the
+// values, and the record after each call, of one scalar draw after another,
+// for every finish and for calls of many lengths on one record (so that
+// refused words, wedges and tails fall next to the ends of blocks).
 static void ziggurat_fills() {
   const ZigguratMap maps[] = {{ZIG_AFFINE, -2.5, 3.25}, {ZIG_TIMES, 0.0, 0.7},
                               {ZIG_DIVIDE, 0.0, 3.0}, {ZIG_AS_IS, 0.0, 1.0}};
-  const Pcg64Path paths[] = {PCG64_PATH_LANES, PCG64_PATH_AVX2, PCG64_PATH_AVX512};
   const size_t lengths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65, 511, 512, 513, 1000, 20000};
-  for (Pcg64Path path : paths) {
-    if (!pcg64_path_available(path)) {
-      std::printf("note: ziggurat path %d not on this processor; not checked\n", static_cast<int>(path));
-      continue;
-    }
+  const VemoPaths kept = vemo_paths;
+  const VemoPaths word_paths[] = {{true, true, true}, {false, true, true}, {false, false, true}};
+  for (const VemoPaths& p : word_paths) {
+    vemo_paths.avx512 = p.avx512 && vemo_paths_present.avx512;
+    vemo_paths.avx2 = p.avx2 && vemo_paths_present.avx2;
     long mismatches = 0, records = 0;
     for (const ZigguratMap& f : maps) {
       for (int normal = 0; normal < 2; ++normal) {
@@ -467,7 +467,7 @@ static void ziggurat_fills() {
           std::vector<double> out(n);
           {
             Pcg64Words words(&filled.state());
-            (normal ? pcg64_fill_normal_via : pcg64_fill_exponential_via)(path, words, f, out.data(), n);
+            (normal ? pcg64_fill_normal : pcg64_fill_exponential)(words, f, out.data(), n);
             records += !words.drained();
           }
           for (size_t i = 0; i < n; ++i) {
@@ -481,6 +481,7 @@ static void ziggurat_fills() {
     CHECK(mismatches == 0, "ziggurat fills give the scalar draws' values");
     CHECK(records == 0, "ziggurat fills leave the record after the last output used");
   }
+  vemo_paths = kept;
 }
 
 // A shape of 0.5 written in the code makes the exponent 2 a constant, which
