@@ -95,6 +95,7 @@ void fill_span(Pcg64Words& words, double a, double b, double* out, std::size_t n
     words.skip(run);
     i += run;
     if (run < avail) {
+      words.expect(n - i);  // the bound for the draw that takes over
       const double x = Normal ? vemo::dist_normal(words) : vemo::dist_exponential(words);
       out[i++] = finish<F>(a, b, x);
     }

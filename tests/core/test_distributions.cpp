@@ -451,7 +451,8 @@ static void stream_runs() {
 static void ziggurat_fills() {
   const ZigguratMap maps[] = {{ZIG_AFFINE, -2.5, 3.25}, {ZIG_TIMES, 0.0, 0.7},
                               {ZIG_DIVIDE, 0.0, 3.0}, {ZIG_AS_IS, 0.0, 1.0}};
-  const size_t lengths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65, 511, 512, 513, 1000, 20000};
+  std::vector<size_t> lengths = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65, 511, 512, 513, 1000, 20000};
+  for (size_t n = 1; n < 6000; n += 1 + n / 7) lengths.push_back(n);
   const VemoPaths kept = vemo_paths;
   const VemoPaths word_paths[] = {{true, true, true}, {false, true, true}, {false, false, true}};
   for (const VemoPaths& p : word_paths) {

@@ -91,6 +91,9 @@ returns_decimal_words <- function(value, args) {
   is.double(value) && length(value) >= 1L && all(value >= 0 & value < 2^32 & value == trunc(value))
 }
 returns_anchor <- function(value, args) is.integer(value) && length(value) == 0L
+returns_paths <- function(value, args) {
+  is.logical(value) && identical(names(value), c("avx512", "avx2", "mt-lanes")) && !anyNA(value)
+}
 returns_pcg64_state <- function(value, args) {
   is_words <- function(x) is.double(x) && length(x) == 4L && all(x >= 0 & x < 2^32 & x == trunc(x))
   is.list(value) && length(value) == 4L && is.null(names(value)) &&
@@ -322,6 +325,10 @@ routine_table <- list(
   )),
   ffi_mt_poisson = list(kind = "mt", returns = returns_positions(1L), valid = list(
     list(5L, 4), list(0L, 0), list(6, c(0, 1000, 1e13))
+  )),
+  # Valid calls leave the paths as the library loaded them.
+  ffi_simd_paths = list(kind = "none", returns = returns_paths, valid = list(
+    list(NULL), list(character()), list("")
   ))
 )
 
