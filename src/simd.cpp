@@ -19,8 +19,11 @@ VemoPaths detect() {
   VemoPaths p{false, false, false};
 #ifdef VEMO_X86_PATHS
   __builtin_cpu_init();
-  p.avx2 = __builtin_cpu_supports("avx2");
-  p.avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+  // The vector paths also count bits (POPCNT), which every processor with
+  // AVX2 has; asked all the same, as a virtual machine may hide it.
+  const bool popcnt = __builtin_cpu_supports("popcnt");
+  p.avx2 = popcnt && __builtin_cpu_supports("avx2");
+  p.avx512 = popcnt && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
 #endif
 #if (defined(__GNUC__) || defined(__clang__)) && !defined(VEMO_MT_SCALAR)
   p.mt_lanes = true;  // SSE2 or NEON, in the base instruction sets (as vemo/mt19937.h decides)

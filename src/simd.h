@@ -9,8 +9,8 @@
 #define VEMO_SIMD_H
 
 struct VemoPaths {
-  bool avx512;    // 512-bit paths (AVX-512F and DQ, x86-64)
-  bool avx2;      // 256-bit paths (AVX2, x86-64)
+  bool avx512;    // 512-bit paths (AVX-512F and DQ, and POPCNT; x86-64)
+  bool avx2;      // 256-bit paths (AVX2 and POPCNT; x86-64)
   bool mt_lanes;  // MT19937's batches, two attempts at a time in 128-bit lanes
 };
 
