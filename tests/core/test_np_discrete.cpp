@@ -47,38 +47,38 @@ int main() {
   // first output is the high half of the word.
   {
     Words s{{0x0000000Bu, 0xFFFFFFF3u, 0x00000005u}};
-    CHECK(vemo::legacy_interval(s, 9) == 3 && s.used == 2, "32-bit masked draw redraws above m");
+    CHECK(vemo::np_interval(s, 9) == 3 && s.used == 2, "32-bit masked draw redraws above m");
     Words w{{0x00000001u, 0x00000002u}};
-    CHECK(vemo::legacy_interval(w, 0x1FFFFFFFFull) == 0x100000002ull && w.used == 2,
+    CHECK(vemo::np_interval(w, 0x1FFFFFFFFull) == 0x100000002ull && w.used == 2,
           "64-bit masked draw: high half first");
     Words none{{}};
-    CHECK(vemo::legacy_interval(none, 0) == 0 && none.used == 0, "m = 0 draws nothing");
+    CHECK(vemo::np_interval(none, 0) == 0 && none.used == 0, "m = 0 draws nothing");
   }
 
   // Known answers of seeded streams, with the outputs each call takes.
   {
     vemo::mt19937 g = seeded(1);
     int64_t a[10];
-    g.permutation(a, 10);
+    g.np_permutation(a, 10);
     const int64_t want[10] = {2, 9, 6, 4, 0, 3, 1, 7, 8, 5};
     bool same = true;
     for (int i = 0; i < 10; ++i) same = same && a[i] == want[i];
     CHECK(same && g.state().index == 13, "permutation of 10");
     int32_t one = 7;
-    g.permutation(&one, 1);
+    g.np_permutation(&one, 1);
     CHECK(one == 0 && g.state().index == 13, "permutation of 1 draws nothing");
   }
   {
     vemo::mt19937 g = seeded(2);
-    const uint64_t first = g.sample_index(uint64_t{1} << 40);
+    const uint64_t first = g.np_sample_index(uint64_t{1} << 40);
     CHECK(first == 722349427215ull, "index beyond 2^32");
     vemo::mt19937 h = seeded(3);
     const double p[5] = {0.0, 0.2, 0.3, 0.5, 0.0};
     double F[5];
-    vemo::legacy_cdf(p, 5, F);
+    vemo::np_cdf(p, 5, F);
     const int64_t want[8] = {3, 3, 2, 3, 3, 3, 1, 2};
     bool same = F[4] == 1.0;
-    for (int i = 0; i < 8; ++i) same = same && h.sample_weighted_index(F, 5) == want[i];
+    for (int i = 0; i < 8; ++i) same = same && h.np_sample_weighted_index(F, 5) == want[i];
     CHECK(same && h.state().index == 16, "weighted with replacement, zeros at both ends");
   }
   {
@@ -86,7 +86,7 @@ int main() {
     const double p[4] = {0.1, 0.6, 0.05, 0.25};
     int64_t out[3];
     double work[11];
-    g.sample_weighted(p, 4, 3, out, work);
+    g.np_sample_weighted(p, 4, 3, out, work);
     CHECK(out[0] == 3 && out[1] == 1 && out[2] == 2 && g.state().index == 8,
           "weighted without replacement");
   }
@@ -95,8 +95,24 @@ int main() {
     const double p[4] = {0.5, 0.01, 0.9, 0.2};
     const double want[8] = {1, 204, 1, 12, 1, 95, 1, 4};
     bool same = true;
-    for (int i = 0; i < 8; ++i) same = same && g.geometric(p[i % 4]) == want[i];
+    for (int i = 0; i < 8; ++i) same = same && g.np_geometric(p[i % 4]) == want[i];
     CHECK(same && g.state().index == 16, "geometric by search and by inversion");
+  }
+  {
+    // Gamma shapes below 1, 1 and above (normals from the cache), and p = 1,
+    // where the gamma is drawn and the Poisson of mean 0 draws nothing.
+    vemo::mt19937 g = seeded(11);
+    const double r[4] = {0.4, 1.0, 4.5, 30.0}, p[4] = {0.3, 1.0, 0.6, 0.05};
+    const int64_t want[8] = {0, 0, 4, 354, 0, 0, 0, 697};
+    bool same = true;
+    for (int i = 0; i < 8; ++i) same = same && g.np_negative_binomial(r[i % 4], p[i % 4]) == want[i];
+    CHECK(same && g.state().index == 56 && g.state().has_cached_normal == 0, "negative binomial");
+    vemo::mt19937 h = seeded(12);
+    h.randn();
+    same = true;
+    for (int i = 0; i < 3; ++i) same = same && h.np_negative_binomial(2.5, 0.4) == i + 1;
+    CHECK(same && h.state().index == 40 && h.state().has_cached_normal == 0,
+          "negative binomial takes the normal randn() left");
   }
   {
     vemo::mt19937 g = seeded(6);
@@ -106,7 +122,7 @@ int main() {
     bool same = true;
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 6; ++c) {
-        same = same && g.hypergeometric(cases[c][0], cases[c][1], cases[c][2]) == want[6 * r + c];
+        same = same && g.np_hypergeometric(cases[c][0], cases[c][1], cases[c][2]) == want[6 * r + c];
       }
     }
     CHECK(same && g.state().index == 138, "hypergeometric, HYP and HRUA");
@@ -116,7 +132,7 @@ int main() {
     const double p[3] = {0.5, 0.99, 0.9999999};
     const double want[9] = {3, 23, 131, 1, 8, 39408, 1, 1, 2897851};
     bool same = true;
-    for (int i = 0; i < 9; ++i) same = same && g.logseries(p[i % 3]) == want[i];
+    for (int i = 0; i < 9; ++i) same = same && g.np_logseries(p[i % 3]) == want[i];
     CHECK(same && g.state().index == 32, "logarithmic series");
   }
   {
@@ -124,7 +140,7 @@ int main() {
     const double a[4] = {1.5, 1.01, 4.0, 2000.0};
     const double want[8] = {58, 319951081816.0, 1, 1, 4, 657087258123257.0, 1, 1};
     bool same = true;
-    for (int i = 0; i < 8; ++i) same = same && g.zipf(a[i % 4]) == want[i];
+    for (int i = 0; i < 8; ++i) same = same && g.np_zipf(a[i % 4]) == want[i];
     CHECK(same && g.state().index == 40, "Zipf, and a >= 1025 draws nothing");
   }
   {
@@ -134,7 +150,7 @@ int main() {
     bool same = true;
     for (int r = 0; r < 3; ++r) {
       int64_t out[3];
-      g.multinomial(100, p, 3, out);
+      g.np_multinomial(100, p, 3, out);
       for (int j = 0; j < 3; ++j) same = same && out[j] == want[3 * r + j];
     }
     CHECK(same && g.state().index == 22, "multinomial");
@@ -142,14 +158,14 @@ int main() {
   {
     vemo::mt19937 g = seeded(10);
     uint8_t b[9];
-    g.bytes(b, 0);
+    g.np_bytes(b, 0);
     CHECK(g.state().index == 1, "no bytes still draw an output");
-    g.bytes(b, 1);
+    g.np_bytes(b, 1);
     CHECK(b[0] == 0x7D && g.state().index == 2, "one byte is an output's lowest");
-    g.bytes(b, 2);
-    g.bytes(b, 3);
-    g.bytes(b, 4);
-    g.bytes(b, 5);
+    g.np_bytes(b, 2);
+    g.np_bytes(b, 3);
+    g.np_bytes(b, 4);
+    g.np_bytes(b, 5);
     CHECK(b[0] == 0x71 && b[4] == 0x7B && g.state().index == 7, "five bytes take two outputs");
   }
 
@@ -158,43 +174,43 @@ int main() {
     // The search's running sum stalls below 1 for this p: the largest U()
     // stops the draw at trial 91 instead of looping for ever.
     Words s = doubles({TOP});
-    CHECK(vemo::legacy_geometric(s, 0.33363333333333334) == 91.0 && s.used == 2,
+    CHECK(vemo::np_geometric(s, 0.33363333333333334) == 91.0 && s.used == 2,
           "geometric search stops where the sum stalls");
     Words zero = doubles({0.0});
-    CHECK(vemo::legacy_geometric(zero, 0.01) == 1.0, "geometric inversion: U() = 0 is trial 1");
+    CHECK(vemo::np_geometric(zero, 0.01) == 1.0, "geometric inversion: U() = 0 is trial 1");
   }
   {
     // One good and one bad item, both drawn: after a bad one, the last draw
     // must take the good one, though floor(U() + 1) is 2 for the largest U().
     Words s = doubles({0.25, TOP});
-    CHECK(vemo::legacy_hypergeometric(s, 1, 1, 2) == 1 && s.used == 4,
+    CHECK(vemo::np_hypergeometric(s, 1, 1, 2) == 1 && s.used == 4,
           "HYP takes one item at a time");
     Words none{{}};
-    CHECK(vemo::legacy_hypergeometric(none, 0, 8, 5) == 0 && none.used == 0 &&
-              vemo::legacy_hypergeometric(none, 8, 0, 5) == 5 && vemo::legacy_hypergeometric(none, 3, 4, 0) == 0,
+    CHECK(vemo::np_hypergeometric(none, 0, 8, 5) == 0 && none.used == 0 &&
+              vemo::np_hypergeometric(none, 8, 0, 5) == 5 && vemo::np_hypergeometric(none, 3, 4, 0) == 0,
           "HYP with no item of one kind draws nothing");
   }
   {
     // HRUA: X = 0 with Y = 0.5 makes W NaN, rejected like a point outside.
     Words plain = doubles({0.3, 0.52, 0.7, 0.41, 0.9, 0.45, 0.2, 0.6});
     Words with_nan = doubles({0.0, 0.5, 0.3, 0.52, 0.7, 0.41, 0.9, 0.45, 0.2, 0.6});
-    const int64_t a = vemo::legacy_hypergeometric(plain, 50, 50, 20);
-    const int64_t b = vemo::legacy_hypergeometric(with_nan, 50, 50, 20);
+    const int64_t a = vemo::np_hypergeometric(plain, 50, 50, 20);
+    const int64_t b = vemo::np_hypergeometric(with_nan, 50, 50, 20);
     CHECK(a == b && with_nan.used == plain.used + 4, "HRUA rejects a NaN W");
   }
   {
     // Logseries: V = 0 below q^2 starts over with a fresh V (then q = 0.68
     // for U = 0.5, and V = 0.6 between q^2 and q gives 2).
     Words s = doubles({0.0, 0.5, 0.6, 0.5});
-    CHECK(vemo::legacy_logseries(s, 0.9) == 2.0 && s.used == 8, "logseries V = 0 starts over");
+    CHECK(vemo::np_logseries(s, 0.9) == 2.0 && s.used == 8, "logseries V = 0 starts over");
   }
   {
     // Zipf: this candidate is exactly 2^63, within the law's range.
     Words s = doubles({1.0 - 0.6461748069285068, 0.0});
-    CHECK(vemo::legacy_zipf(s, 1.010000057) == 9223372036854775808.0 && s.used == 4,
+    CHECK(vemo::np_zipf(s, 1.010000057) == 9223372036854775808.0 && s.used == 4,
           "Zipf keeps a candidate of 2^63");
     Words none{{}};
-    CHECK(vemo::legacy_zipf(none, 1025.0) == 1.0 && none.used == 0, "Zipf from a = 1025 draws nothing");
+    CHECK(vemo::np_zipf(none, 1025.0) == 1.0 && none.used == 0, "Zipf from a = 1025 draws nothing");
   }
   return check_report();
 }

@@ -1,17 +1,11 @@
 # Plain-R references for the legacy MT19937 discrete family, written from its
-# rules and fed one 32-bit output at a time (mt_uint32() on a twin): O() is
-# one output, U() the 53-bit double of two (ref_double() in helper-sample.R).
-# R rounds every double operation on its own, so these follow the rules'
-# arithmetic exactly; pow() is the C library's except for a square, which R
-# makes a product (np_pow() takes the fixture table there). Branches are noted
-# with ref_hit() (helper-discrete.R), so a test can check its cases reach them.
-
-np_source <- function(g) {
-  o <- function() mt_uint32(g)
-  list(o = o, u = function() ref_double(o))
-}
-
-np_pow <- function(x, y) if (y == 2) fixture_pow(x, y) else x^y
+# rules and fed by np_source() (helper-np-continuous.R): src$word() is one
+# 32-bit output O(), src$u() the 53-bit double U() of two, src$n() the polar
+# normal with its cache, and src$state() the state the generator must be left
+# in. R rounds every double operation on its own, so these follow the rules'
+# arithmetic exactly; pow() is c_pow() (helper-pcg64-dist.R), which refuses
+# the square R makes a product. Branches are noted with ref_hit()
+# (helper-discrete.R), so a test can check that its cases reach them.
 
 # R(m): masked rejection in 0..m, a 64-bit word (high half first) beyond 32
 # bits. Every value here is below 2^53, so doubles hold it exactly.
@@ -21,14 +15,14 @@ np_ref_interval <- function(src, m) {
   while (mask < m) mask <- 2 * mask + 1
   if (m <= 4294967295) {
     repeat {
-      v <- src$o() %% (mask + 1)
+      v <- src$word() %% (mask + 1)
       if (v <= m) return(v)
       ref_hit("interval redraw")
     }
   }
   repeat {
-    hi <- src$o() %% ((mask + 1) / 2^32)
-    v <- hi * 2^32 + src$o()
+    hi <- src$word() %% ((mask + 1) / 2^32)
+    v <- hi * 2^32 + src$word()
     if (v <= m) return(v)
     ref_hit("interval redraw 64")
   }
@@ -187,24 +181,28 @@ np_ref_logseries <- function(src, p) {
 
 np_ref_zipf <- function(src, a) {
   am1 <- a - 1
-  b <- np_pow(2, am1)
+  b <- c_pow(2, am1)
   if (is.infinite(b)) return(1)
   repeat {
     U <- 1 - src$u()
     V <- src$u()
-    X <- floor(np_pow(U, -1 / am1))
+    X <- floor(c_pow(U, -1 / am1))
     if (X > 2^63 || X < 1) {
       ref_hit("zipf beyond 2^63")
       next
     }
-    T <- np_pow(1 + 1 / X, am1)
+    T <- c_pow(1 + 1 / X, am1)
     if (V * X * (T - 1) / (b - 1) <= T / b) return(X)
     ref_hit("zipf reject")
   }
 }
 
+np_ref_negative_binomial <- function(src, r, p) {
+  ref_discrete_poisson(src, np_ref_gamma(src, r) * ((1 - p) / p))
+}
+
 np_ref_bytes <- function(src, n) {
   words <- if (n == 0) 1 else ceiling(n / 4)
-  out <- unlist(lapply(seq_len(words), function(i) as.raw(floor(src$o() / 256^(0:3)) %% 256)))
+  out <- unlist(lapply(seq_len(words), function(i) as.raw(floor(src$word() / 256^(0:3)) %% 256)))
   out[seq_len(n)]
 }

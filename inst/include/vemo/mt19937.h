@@ -38,6 +38,7 @@
 #include "discrete.h"
 #include "distributions.h"
 #include "np_discrete.h"
+#include "np_continuous.h"
 
 namespace vemo {
 
@@ -616,38 +617,50 @@ class mt19937_draws {
 
   // The legacy discrete family (vemo/np_discrete.h), as mt_np_permutation(),
   // mt_np_sample(), mt_np_geometric(), ... in R, with their domains, except
-  // that indices are 0-based, geometric() gives the trial of the first
-  // success (rgeom's count plus one) and multinomial() writes one draw's d
-  // counts to out. interval(m) is the masked draw in 0..m they build on.
-  uint64_t interval(uint64_t m) { return legacy_interval(self(), m); }
+  // that indices are 0-based, np_geometric() gives the trial of the first
+  // success (rgeom's count plus one) and np_multinomial() writes one draw's
+  // d counts to out. np_interval(m) is the masked draw in 0..m they build on;
+  // the family's standard exponential is np_exponential().
+  uint64_t np_interval(uint64_t m) { return vemo::np_interval(self(), m); }
   template <class Int>
-  void permutation(Int* out, uint64_t n) {
-    legacy_permutation(self(), out, n);
+  void np_permutation(Int* out, uint64_t n) {
+    vemo::np_permutation(self(), out, n);
   }
   template <class RandomIt>
-  void permute(RandomIt first, RandomIt last) {
-    legacy_permute(self(), first, last);
+  void np_permute(RandomIt first, RandomIt last) {
+    vemo::np_permute(self(), first, last);
   }
   // With replacement: an index below n >= 1; under weights, from the table
-  // that legacy_cdf() makes of them.
-  uint64_t sample_index(uint64_t n) { return legacy_interval(self(), n - 1); }
-  int64_t sample_weighted_index(const double* cdf, int64_t n) {
-    return legacy_sample_weighted_index(self(), cdf, n);
+  // that np_cdf() makes of them.
+  uint64_t np_sample_index(uint64_t n) { return vemo::np_interval(self(), n - 1); }
+  int64_t np_sample_weighted_index(const double* cdf, int64_t n) {
+    return vemo::np_sample_weighted_index(self(), cdf, n);
   }
   // Without replacement under weights; work holds 2n + k doubles.
-  void sample_weighted(const double* p, int64_t n, int64_t k, int64_t* out, double* work) {
-    legacy_sample_weighted_without(self(), p, n, k, out, work);
+  void np_sample_weighted(const double* p, int64_t n, int64_t k, int64_t* out, double* work) {
+    vemo::np_sample_weighted_without(self(), p, n, k, out, work);
   }
-  double geometric(double p) { return legacy_geometric(self(), p); }
-  int64_t hypergeometric(int64_t good, int64_t bad, int64_t k) {
-    return legacy_hypergeometric(self(), good, bad, k);
+  double np_geometric(double p) { return vemo::np_geometric(self(), p); }
+  int64_t np_negative_binomial(double r, double p) { return vemo::np_negative_binomial(self(), r, p); }
+  int64_t np_hypergeometric(int64_t good, int64_t bad, int64_t k) {
+    return vemo::np_hypergeometric(self(), good, bad, k);
   }
-  double logseries(double p) { return legacy_logseries(self(), p); }
-  double zipf(double a) { return legacy_zipf(self(), a); }
-  void multinomial(int64_t n, const double* p, int64_t d, int64_t* out) {
-    legacy_multinomial(self(), n, p, d, out);
+  double np_logseries(double p) { return vemo::np_logseries(self(), p); }
+  double np_zipf(double a) { return vemo::np_zipf(self(), a); }
+  void np_multinomial(int64_t n, const double* p, int64_t d, int64_t* out) {
+    vemo::np_multinomial(self(), n, p, d, out);
   }
-  void bytes(void* out, size_t n) { legacy_bytes(self(), static_cast<uint8_t*>(out), n); }
+  void np_bytes(void* out, size_t n) { vemo::np_bytes(self(), static_cast<uint8_t*>(out), n); }
+
+  // The legacy family's continuous draws, as mt_np_exponential(),
+  // mt_np_gamma(), ... in R, one value per call with the domains given there
+  // (see vemo/np_continuous.h). Those that take normals take them from this
+  // engine's cache, as randn() does.
+  double np_exponential(double scale = 1.0) { return vemo::np_exponential(self(), scale); }
+  double np_standard_gamma(double shape) { return vemo::np_standard_gamma(self(), shape); }
+  double np_gamma(double shape, double scale = 1.0) {
+    return vemo::np_gamma(self(), gamma_shape(shape), scale);
+  }
 
   // Jumps ahead, as mt_jump() in R: count times 2^128 outputs. And a jump
   // of any n outputs, given g = mt_jump_poly(n) (see mt_jump_ahead). Both

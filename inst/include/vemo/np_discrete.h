@@ -8,8 +8,9 @@
 // does instead; no other value changes.
 //
 // Each draw is a function over an engine: e.random() gives U(), the 53-bit
-// double of two 32-bit outputs, and e() one 32-bit output (vemo::mt19937 and
-// vemo::mt19937_ref are such engines). The order of draws and of
+// double of two 32-bit outputs, e() one 32-bit output and, for the negative
+// binomial, e.randn() the polar normal with the engine's cache
+// (vemo::mt19937 and vemo::mt19937_ref are such engines). The order of draws and of
 // floating-point operations is part of every stream: each operation is
 // rounded on its own, and a product that feeds a sum goes through
 // detail::rounded() so that no compiler fuses the two.
@@ -29,6 +30,7 @@
 #include "common.h"
 #include "discrete.h"
 #include "distributions.h"
+#include "np_continuous.h"
 
 namespace vemo {
 
@@ -40,7 +42,7 @@ namespace vemo {
 
 namespace detail {
 
-inline uint64_t legacy_mask(uint64_t m) {
+inline uint64_t np_mask(uint64_t m) {
   m |= m >> 1;
   m |= m >> 2;
   m |= m >> 4;
@@ -53,9 +55,9 @@ inline uint64_t legacy_mask(uint64_t m) {
 }  // namespace detail
 
 template <class Engine>
-inline uint64_t legacy_interval(Engine& e, uint64_t m) {
+inline uint64_t np_interval(Engine& e, uint64_t m) {
   if (m == 0) return 0;
-  const uint64_t mask = detail::legacy_mask(m);
+  const uint64_t mask = detail::np_mask(m);
   uint64_t v;
   if (m <= 0xFFFFFFFFu) {
     do {
@@ -76,10 +78,10 @@ inline uint64_t legacy_interval(Engine& e, uint64_t m) {
 // and R(i). Fewer than two items draw nothing.
 
 template <class Engine, class RandomIt>
-inline void legacy_permute(Engine& e, RandomIt first, RandomIt last) {
+inline void np_permute(Engine& e, RandomIt first, RandomIt last) {
   const uint64_t n = static_cast<uint64_t>(last - first);
   for (uint64_t i = n; i >= 2; --i) {
-    const uint64_t j = legacy_interval(e, i - 1);
+    const uint64_t j = np_interval(e, i - 1);
     std::iter_swap(first + static_cast<std::ptrdiff_t>(i - 1),
                    first + static_cast<std::ptrdiff_t>(j));
   }
@@ -89,9 +91,9 @@ inline void legacy_permute(Engine& e, RandomIt first, RandomIt last) {
 // Sampling k items without replacement and without weights is its first k
 // entries: the whole population is always permuted.
 template <class Engine, class Int>
-inline void legacy_permutation(Engine& e, Int* out, uint64_t n) {
+inline void np_permutation(Engine& e, Int* out, uint64_t n) {
   for (uint64_t i = 0; i < n; ++i) out[i] = static_cast<Int>(i);
-  legacy_permute(e, out, out + n);
+  np_permute(e, out, out + n);
 }
 
 // ---------------------------------------------------------------------------
@@ -101,7 +103,7 @@ inline void legacy_permutation(Engine& e, Int* out, uint64_t n) {
 
 // F[0..n) from w[0..n), n >= 1, weights finite and >= 0 with a sum above 0.
 // F may be w itself.
-inline void legacy_cdf(const double* w, int64_t n, double* F) {
+inline void np_cdf(const double* w, int64_t n, double* F) {
   double t = 0.0;
   for (int64_t i = 0; i < n; ++i) {
     t = t + w[i];
@@ -112,7 +114,7 @@ inline void legacy_cdf(const double* w, int64_t n, double* F) {
 
 // The number of entries of F[0..n) at or below u (a binary search: F does
 // not decrease).
-inline int64_t legacy_cdf_index(const double* F, int64_t n, double u) {
+inline int64_t np_cdf_index(const double* F, int64_t n, double u) {
   int64_t lo = 0, count = n;
   while (count > 0) {
     const int64_t half = count / 2;
@@ -128,8 +130,8 @@ inline int64_t legacy_cdf_index(const double* F, int64_t n, double u) {
 
 // One index drawn with replacement under the weights behind F.
 template <class Engine>
-inline int64_t legacy_sample_weighted_index(Engine& e, const double* F, int64_t n) {
-  return legacy_cdf_index(F, n, e.random());
+inline int64_t np_sample_weighted_index(Engine& e, const double* F, int64_t n) {
+  return np_cdf_index(F, n, e.random());
 }
 
 // k distinct indices into out[0..k) under weights p[0..n), in rounds: each
@@ -138,10 +140,10 @@ inline int64_t legacy_sample_weighted_index(Engine& e, const double* F, int64_t 
 // index unless it is already there. An index found has weight 0 from then
 // on, and an index picked had weight above 0 when its round began, so
 // "already there" is "its weight is now 0". Every round adds at least one
-// index. p as for legacy_cdf with at least k weights above 0; work has room
+// index. p as for np_cdf with at least k weights above 0; work has room
 // for 2n + k doubles.
 template <class Engine>
-inline void legacy_sample_weighted_without(Engine& e, const double* p, int64_t n, int64_t k,
+inline void np_sample_weighted_without(Engine& e, const double* p, int64_t n, int64_t k,
                                            int64_t* out, double* work) {
   double* w = work;
   double* F = work + n;
@@ -151,9 +153,9 @@ inline void legacy_sample_weighted_without(Engine& e, const double* p, int64_t n
   while (found < k) {
     const int64_t r = k - found;
     for (int64_t i = 0; i < r; ++i) u[i] = e.random();
-    legacy_cdf(w, n, F);
+    np_cdf(w, n, F);
     for (int64_t i = 0; i < r; ++i) {
-      const int64_t idx = legacy_cdf_index(F, n, u[i]);
+      const int64_t idx = np_cdf_index(F, n, u[i]);
       if (w[idx] == 0.0) continue;
       w[idx] = 0.0;
       out[found++] = idx;
@@ -167,25 +169,45 @@ inline void legacy_sample_weighted_without(Engine& e, const double* p, int64_t n
 // nearest) up, stopping where the running sum stops growing (the legacy
 // loop would spin there for a U() above it); inversion below, with the
 // legacy form's log1p(-U) / log(1 - p), and 1 (not 0) for U() = 0.
-struct LegacyGeometric {
+struct NpGeometric {
   double p;
   double log_q;  // log(1 - p), for the inversion
 };
 
-inline LegacyGeometric legacy_geometric_setup(double p) {
-  return LegacyGeometric{p, std::log(1.0 - p)};
+inline NpGeometric np_geometric_setup(double p) {
+  return NpGeometric{p, std::log(1.0 - p)};
 }
 
 template <class Engine>
-inline double legacy_geometric(Engine& e, const LegacyGeometric& s) {
+inline double np_geometric(Engine& e, const NpGeometric& s) {
   if (s.p >= 0.3333333333333333) return static_cast<double>(geometric_search(e, s.p));
   const double x = std::ceil(std::log1p(-e.random()) / s.log_q);
   return x == 0.0 ? 1.0 : x;
 }
 
 template <class Engine>
-inline double legacy_geometric(Engine& e, double p) {
-  return legacy_geometric(e, legacy_geometric_setup(p));
+inline double np_geometric(Engine& e, double p) {
+  return np_geometric(e, np_geometric_setup(p));
+}
+
+// ---------------------------------------------------------------------------
+// Negative binomial, the failures before the r-th success, r > 0,
+// 0 < p <= 1: a Poisson count whose mean is the family's standard gamma of
+// shape r times the odds (1 - p) / p. The gamma is drawn even when p = 1 (the
+// mean is then 0 and the Poisson draws nothing); for r > 1 it takes normals
+// from the engine's cache (e.randn()). The mean must stay within the
+// Poisson's domain (mt_np_negative_binomial() refuses odds times
+// r + 10 sqrt(r) above 1e13, as pcg64_negative_binomial() does).
+template <class Engine>
+inline int64_t np_negative_binomial(Engine& e, const GammaShape& r, double odds) {
+  // Rounded on its own: the Poisson adds the mean to products.
+  const double mean = detail::rounded(np_standard_gamma(e, r) * odds);
+  return dist_poisson(e, mean);
+}
+
+template <class Engine>
+inline int64_t np_negative_binomial(Engine& e, double r, double p) {
+  return np_negative_binomial(e, gamma_shape(r), (1.0 - p) / p);
 }
 
 // ---------------------------------------------------------------------------
@@ -197,7 +219,7 @@ inline double legacy_geometric(Engine& e, double p) {
 // draw must take one, but floor(U() + 1) is 2 for U() = 1 - 2^-53, which
 // would take two and end outside the support; one is taken then.
 template <class Engine>
-inline int64_t legacy_hypergeometric_hyp(Engine& e, int64_t good, int64_t bad, int64_t k) {
+inline int64_t np_hypergeometric_hyp(Engine& e, int64_t good, int64_t bad, int64_t k) {
   const int64_t d1 = good + bad - k;
   const double d2 = static_cast<double>(good < bad ? good : bad);
   double y = d2;
@@ -219,15 +241,15 @@ inline int64_t legacy_hypergeometric_hyp(Engine& e, int64_t good, int64_t bad, i
 // draws. The log-gamma is the Poisson draw's Stirling series; the hat's
 // spread uses k where the published form has min(k, N - k) (wider, so still
 // a hat).
-struct LegacyHrua {
+struct NpHrua {
   int64_t good, bad, k;
   int64_t mn, mx, m;  // min(good, bad), max(good, bad), min(k, N - k)
   double d6, d8, d10, d11;
 };
 
-inline LegacyHrua legacy_hrua_setup(int64_t good, int64_t bad, int64_t k) {
+inline NpHrua np_hrua_setup(int64_t good, int64_t bad, int64_t k) {
   using detail::rounded;
-  LegacyHrua s;
+  NpHrua s;
   s.good = good;
   s.bad = bad;
   s.k = k;
@@ -256,7 +278,7 @@ inline LegacyHrua legacy_hrua_setup(int64_t good, int64_t bad, int64_t k) {
 }
 
 // The sum of the four log-gammas at z, which T subtracts from d10.
-inline double legacy_hrua_lg_sum(const LegacyHrua& s, int64_t z) {
+inline double np_hrua_lg_sum(const NpHrua& s, int64_t z) {
   return dist_poisson_lg(static_cast<double>(z + 1)) +
          dist_poisson_lg(static_cast<double>(s.mn - z + 1)) +
          dist_poisson_lg(static_cast<double>(s.m - z + 1)) +
@@ -265,9 +287,9 @@ inline double legacy_hrua_lg_sum(const LegacyHrua& s, int64_t z) {
 
 namespace detail {
 
-// lg_sum(z) is legacy_hrua_lg_sum(s, z) or a table of its values.
+// lg_sum(z) is np_hrua_lg_sum(s, z) or a table of its values.
 template <class Engine, class LgSum>
-inline int64_t legacy_hrua(Engine& e, const LegacyHrua& s, LgSum&& lg_sum) {
+inline int64_t np_hrua(Engine& e, const NpHrua& s, LgSum&& lg_sum) {
   int64_t z;
   for (;;) {
     const double x = e.random();
@@ -288,15 +310,15 @@ inline int64_t legacy_hrua(Engine& e, const LegacyHrua& s, LgSum&& lg_sum) {
 }  // namespace detail
 
 template <class Engine>
-inline int64_t legacy_hypergeometric_hrua(Engine& e, const LegacyHrua& s) {
-  return detail::legacy_hrua(e, s, [&s](int64_t z) { return legacy_hrua_lg_sum(s, z); });
+inline int64_t np_hypergeometric_hrua(Engine& e, const NpHrua& s) {
+  return detail::np_hrua(e, s, [&s](int64_t z) { return np_hrua_lg_sum(s, z); });
 }
 
 template <class Engine>
-inline int64_t legacy_hypergeometric(Engine& e, int64_t good, int64_t bad, int64_t k) {
+inline int64_t np_hypergeometric(Engine& e, int64_t good, int64_t bad, int64_t k) {
   if (k == 0) return 0;
-  if (k <= 10) return legacy_hypergeometric_hyp(e, good, bad, k);
-  return legacy_hypergeometric_hrua(e, legacy_hrua_setup(good, bad, k));
+  if (k <= 10) return np_hypergeometric_hyp(e, good, bad, k);
+  return np_hypergeometric_hrua(e, np_hrua_setup(good, bad, k));
 }
 
 // ---------------------------------------------------------------------------
@@ -304,7 +326,7 @@ inline int64_t legacy_hypergeometric(Engine& e, int64_t good, int64_t bad, int64
 // 1 - exp(.)), 0 <= p < 1: values from 1 up, as a double (beyond 2^53 for p
 // near 1). V = 0 below q^2 starts over with a fresh V.
 template <class Engine>
-inline double legacy_logseries(Engine& e, double p) {
+inline double np_logseries(Engine& e, double p) {
   const double r = std::log(1.0 - p);
   for (;;) {
     const double v = e.random();
@@ -326,7 +348,7 @@ inline double legacy_logseries(Engine& e, double p) {
 // never ends; the value is then 1 (anything else has probability below
 // 2^-1024), drawing nothing.
 template <class Engine>
-inline double legacy_zipf(Engine& e, double a) {
+inline double np_zipf(Engine& e, double a) {
   const double am1 = a - 1.0;
   const double b = std::pow(detail::opaque(2.0), am1);
   if (std::isinf(b)) return 1.0;
@@ -346,13 +368,13 @@ inline double legacy_zipf(Engine& e, double a) {
 // with no items left or a share of 0 draws nothing, the others draw the
 // BTPE-form binomial of the items left, a share above 1 by rounding is 1).
 template <class Engine, class Setups>
-inline void legacy_multinomial(Engine& e, int64_t n, const double* p, int64_t d, int64_t* out,
+inline void np_multinomial(Engine& e, int64_t n, const double* p, int64_t d, int64_t* out,
                                Setups& setups) {
   dist_multinomial(e, n, p, d, out, setups);
 }
 
 template <class Engine>
-inline void legacy_multinomial(Engine& e, int64_t n, const double* p, int64_t d, int64_t* out) {
+inline void np_multinomial(Engine& e, int64_t n, const double* p, int64_t d, int64_t* out) {
   dist_multinomial(e, n, p, d, out);
 }
 
@@ -360,7 +382,7 @@ inline void legacy_multinomial(Engine& e, int64_t n, const double* p, int64_t d,
 // Bytes: ceil(n / 4) outputs (one for n = 0), each laid out least
 // significant byte first; the last output's low bytes end the string.
 template <class Engine>
-inline void legacy_bytes(Engine& e, uint8_t* out, size_t n) {
+inline void np_bytes(Engine& e, uint8_t* out, size_t n) {
   if (n == 0) {
     (void)e();
     return;
