@@ -87,6 +87,12 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_geometric, 3),
     CALLDEF(ffi_pcg64_negative_binomial, 4),
     CALLDEF(ffi_mt_poisson, 3),
+    CALLDEF(ffi_mt_np_permutation, 2),
+    CALLDEF(ffi_mt_np_sample_without, 3),
+    CALLDEF(ffi_mt_np_sample_replace, 3),
+    CALLDEF(ffi_mt_np_sample_weighted, 3),
+    CALLDEF(ffi_mt_np_sample_weighted_without, 3),
+    CALLDEF(ffi_mt_np_bytes, 2),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

@@ -55,34 +55,6 @@ void mt_np_permute_run(MtState* state, T* perm, int64_t length, int64_t from, in
     for (int b = 0; b < run; ++b) {
 #if defined(__GNUC__) || defined(__clang__)
       if (b + ahead < run) __builtin_prefetch(perm + partner[b + ahead], 1);
-// HRUA for many draws of one (good, bad, k): the sum of four log-gammas at a
-// candidate z, a pure function of z, is worked out once for each z below
-// `size` and kept in sums[0..size), which holds NaN where none is kept yet.
-// The candidates lie below d11, so a table of min(d11, a few thousand) holds
-// nearly every one.
-struct MtNpHruaSums {
-  double* sums;
-  int64_t size;
-};
-
-inline int64_t mt_np_hrua_table_size(const vemo::NpHrua& s, int64_t most) {
-  return s.d11 < static_cast<double>(most) ? static_cast<int64_t>(s.d11) : most;
-}
-
-inline void mt_np_hrua_sums_clear(MtNpHruaSums table) {
-  for (int64_t z = 0; z < table.size; ++z) table.sums[z] = NAN;
-}
-
-template <class Engine>
-int64_t mt_np_hrua_kept(Engine& e, const vemo::NpHrua& s, MtNpHruaSums table) {
-  return vemo::detail::np_hrua(e, s, [&s, table](int64_t z) {
-    if (z >= table.size) return vemo::np_hrua_lg_sum(s, z);
-    double& kept = table.sums[z];
-    if (std::isnan(kept)) kept = vemo::np_hrua_lg_sum(s, z);
-    return kept;
-  });
-}
-
 #endif
       const int64_t i = top - b;
       const T swap = perm[i];

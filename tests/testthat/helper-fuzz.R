@@ -322,6 +322,24 @@ routine_table <- list(
   )),
   ffi_mt_poisson = list(kind = "mt", returns = returns_positions(1L), valid = list(
     list(5L, 4), list(0L, 0), list(6, c(0, 1000, 1e13))
+  )),
+  ffi_mt_np_permutation = list(kind = "mt", returns = returns_integers(1L), valid = list(
+    list(10), list(0), list(1L), list(300)
+  )),
+  ffi_mt_np_sample_without = list(kind = "mt", returns = returns_integers(2L), valid = list(
+    list(10, 3L), list(0, 0L), list(300, 300)
+  )),
+  ffi_mt_np_sample_replace = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(10, 5L), list(1, 3), list(0, 0L), list(2^53, 4), list(2^32 + 1, 3)
+  )),
+  ffi_mt_np_sample_weighted = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(c(0, 0.5, 0.5, 0), 5L), list(1, 3), list(seq_len(300) / 45150, 0L)
+  )),
+  ffi_mt_np_sample_weighted_without = list(kind = "mt", returns = returns_integers(2L), valid = list(
+    list(c(0, 0.5, 0.5, 0), 2L), list(1, 1), list(c(0.3, 0.7), 0L)
+  )),
+  ffi_mt_np_bytes = list(kind = "mt", returns = returns_raw(1L), valid = list(
+    list(0), list(9), list(3000L)
   ))
 )
 

@@ -137,30 +137,37 @@ inline int64_t np_sample_weighted_index(Engine& e, const double* F, int64_t n) {
 // k distinct indices into out[0..k) under weights p[0..n), in rounds: each
 // draws as many uniforms as indices are missing, all first, then makes F
 // from the weights with those found set to 0 and appends each uniform's
-// index unless it is already there. An index found has weight 0 from then
-// on, and an index picked had weight above 0 when its round began, so
-// "already there" is "its weight is now 0". Every round adds at least one
-// index. p as for np_cdf with at least k weights above 0; work has room
-// for 2n + k doubles.
+// index unless it is already there. Every round adds at least one index.
+//
+// One round, over w (the weights, those found already 0), found of k
+// indices in out, and scratch F (n doubles) and u (k - found doubles);
+// returns the new count found. An index found gets weight 0 at once (F is
+// already made), and an index picked had weight above 0 when its round
+// began, so "already there" is "its weight is now 0".
+template <class Engine>
+inline int64_t np_sample_weighted_round(Engine& e, double* w, int64_t n, int64_t k, int64_t* out,
+                                        int64_t found, double* F, double* u) {
+  const int64_t r = k - found;
+  for (int64_t i = 0; i < r; ++i) u[i] = e.random();
+  np_cdf(w, n, F);
+  for (int64_t i = 0; i < r; ++i) {
+    const int64_t idx = np_cdf_index(F, n, u[i]);
+    if (w[idx] == 0.0) continue;
+    w[idx] = 0.0;
+    out[found++] = idx;
+  }
+  return found;
+}
+
+// p as for np_cdf with at least k weights above 0; work has room for
+// 2n + k doubles.
 template <class Engine>
 inline void np_sample_weighted_without(Engine& e, const double* p, int64_t n, int64_t k,
-                                           int64_t* out, double* work) {
+                                       int64_t* out, double* work) {
   double* w = work;
-  double* F = work + n;
-  double* u = work + 2 * n;
   for (int64_t i = 0; i < n; ++i) w[i] = p[i];
   int64_t found = 0;
-  while (found < k) {
-    const int64_t r = k - found;
-    for (int64_t i = 0; i < r; ++i) u[i] = e.random();
-    np_cdf(w, n, F);
-    for (int64_t i = 0; i < r; ++i) {
-      const int64_t idx = np_cdf_index(F, n, u[i]);
-      if (w[idx] == 0.0) continue;
-      w[idx] = 0.0;
-      out[found++] = idx;
-    }
-  }
+  while (found < k) found = np_sample_weighted_round(e, w, n, k, out, found, work + n, work + 2 * n);
 }
 
 // ---------------------------------------------------------------------------
