@@ -93,6 +93,12 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_mt_np_sample_weighted, 3),
     CALLDEF(ffi_mt_np_sample_weighted_without, 3),
     CALLDEF(ffi_mt_np_bytes, 2),
+    CALLDEF(ffi_mt_np_geometric, 3),
+    CALLDEF(ffi_mt_np_negative_binomial, 4),
+    CALLDEF(ffi_mt_np_hypergeometric, 5),
+    CALLDEF(ffi_mt_np_logseries, 3),
+    CALLDEF(ffi_mt_np_zipf, 3),
+    CALLDEF(ffi_mt_np_multinomial, 4),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

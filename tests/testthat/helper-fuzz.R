@@ -340,6 +340,24 @@ routine_table <- list(
   )),
   ffi_mt_np_bytes = list(kind = "mt", returns = returns_raw(1L), valid = list(
     list(0), list(9), list(3000L)
+  )),
+  ffi_mt_np_geometric = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 0.5), list(0L, 1), list(6, c(1e-16, 0.01, 1))
+  )),
+  ffi_mt_np_negative_binomial = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 3, 0.5), list(0L, 1, 1), list(6, c(0.5, 100, 1e6), c(1, 0.01, 0.5))
+  )),
+  ffi_mt_np_hypergeometric = list(kind = "mt", returns = returns_integers(1L), valid = list(
+    list(5L, 50, 50, 20), list(0L, 0, 0, 0), list(6, c(2147483647, 3), c(0, 2147483647), c(11, 1, 0))
+  )),
+  ffi_mt_np_logseries = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 0.5), list(0L, 0), list(7, c(0, 0.999999))
+  )),
+  ffi_mt_np_zipf = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 2.5), list(0L, 1.5), list(6, c(1.01, 1025, 1 + 2^-19))
+  )),
+  ffi_mt_np_multinomial = list(kind = "mt", returns = returns_count_matrix(1L, 3L), valid = list(
+    list(5L, 10, c(0.2, 0.3, 0.5)), list(0L, 3, 1), list(4, 2147483647, c(0.5, 0.5))
   ))
 )
 
