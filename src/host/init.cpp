@@ -99,6 +99,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_mt_np_logseries, 3),
     CALLDEF(ffi_mt_np_zipf, 3),
     CALLDEF(ffi_mt_np_multinomial, 4),
+    CALLDEF(ffi_compensated_sum, 1),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

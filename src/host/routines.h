@@ -95,6 +95,7 @@ SEXP ffi_mt_np_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k);
 SEXP ffi_mt_np_logseries(SEXP g, SEXP n, SEXP prob);
 SEXP ffi_mt_np_zipf(SEXP g, SEXP n, SEXP a);
 SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_compensated_sum(SEXP x);
 }
 
 #endif

@@ -11,6 +11,7 @@
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/routines.h"
+#include "mt/mt_block_engine.h"
 #include "mt/mt_core.h"
 #include "mt/mt_np_sample.h"
 #include "mt/mt_sample.h"
@@ -126,24 +127,35 @@ SEXP ffi_mt_np_sample_weighted_without(SEXP g, SEXP prob, SEXP size) {
   });
 }
 
+// The sum of a double vector by compensated (Kahan) summation in order: the
+// legacy rule's test that weights sum to 1.
+SEXP ffi_compensated_sum(SEXP x) {
+  if (TYPEOF(x) != REALSXP) Rf_error("`x` must be a double vector.");
+  const R_xlen_t n = XLENGTH(x);
+  const double* v = REAL(x);
+  double s = n > 0 ? v[0] : 0.0, c = 0.0;
+  for (R_xlen_t i = 1; i < n; ++i) {
+    const double y = v[i] - c;
+    const double t = s + y;
+    c = (t - s) - y;
+    s = t;
+  }
+  return Rf_ScalarReal(s);
+}
+
 // ceil(n / 4) outputs (one for n = 0), least significant byte first.
 SEXP ffi_mt_np_bytes(SEXP g, SEXP n) {
   MtState* state = generator_mt(g);
-  const uint64_t length = static_cast<uint64_t>(
-      arg_whole(n, 0, static_cast<double>(R_XLEN_T_MAX), "`n` must be a whole number from 0 to 2^52."));
-  SEXP out = PROTECT(Rf_allocVector(RAWSXP, static_cast<R_xlen_t>(length)));
-  Rbyte* bytes = RAW(out);
-  const uint64_t words = length == 0 ? 1 : (length + 3) / 4;
-  uint32_t run[MT_N];
-  in_chunks(words, [&](uint64_t from, uint64_t to) {
-    for (uint64_t w = from; w < to;) {
-      const int step = to - w < MT_N ? static_cast<int>(to - w) : MT_N;
-      mt_fill_words(state, run, step);
-      for (int i = 0; i < step; ++i, ++w) {
-        for (uint64_t b = 0; b < 4 && 4 * w + b < length; ++b) bytes[4 * w + b] = static_cast<Rbyte>(run[i] >> (8 * b));
-      }
-    }
+  const int count = generator_count(n, "n");
+  if (count == 0) {
+    mt_next32(state);  // drawn and discarded, as the rule has it
+    return Rf_allocVector(RAWSXP, 0);
+  }
+  MtBlockEngine e(state);
+  // Whole chunks are whole outputs: only the last chunk can end part-way.
+  static_assert(VEMO_CHUNK % 4 == 0, "byte chunks must hold whole outputs");
+  return fill_vector<Rbyte>(count, [&e](Rbyte* out, int start, int end) {
+    vemo::np_bytes(e, out + start, static_cast<size_t>(end - start));
+    e.commit();
   });
-  UNPROTECT(1);
-  return out;
 }

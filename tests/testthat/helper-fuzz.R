@@ -358,6 +358,9 @@ routine_table <- list(
   )),
   ffi_mt_np_multinomial = list(kind = "mt", returns = returns_count_matrix(1L, 3L), valid = list(
     list(5L, 10, c(0.2, 0.3, 0.5)), list(0L, 3, 1), list(4, 2147483647, c(0.5, 0.5))
+  )),
+  ffi_compensated_sum = list(kind = "none", returns = returns_scalar, valid = list(
+    list(c(0.1, 0.2, 0.7)), list(double()), list(1)
   ))
 )
 
