@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check.h"
+#include "mt/mt_np_sample.h"
 #include <vemo/vemo.h>
 
 // Hands out the outputs it is given, in order; U() is made of two of them as
@@ -211,6 +212,38 @@ int main() {
           "Zipf keeps a candidate of 2^63");
     Words none{{}};
     CHECK(vemo::np_zipf(none, 1025.0) == 1.0 && none.used == 0, "Zipf from a = 1025 draws nothing");
+  }
+  // The routines' bulk paths draw as the one-at-a-time draws do, with the
+  // record left alike: permutations across stretches of one mask and batch
+  // ends, indices with replacement on both sides of 2^32, HRUA's kept sums.
+  {
+    vemo::mt19937 bulk = seeded(20), single = seeded(20);
+    bool same = true;
+    for (int n : {2, 3, 5, 513, 1025, 3000}) {
+      std::vector<int32_t> a(n), b(n);
+      for (int i = 0; i < n; ++i) a[i] = i;
+      mt_np_permute_run(&bulk.state(), a.data(), n, 0, 700 < n - 1 ? 700 : n - 1);
+      if (n - 1 > 700) mt_np_permute_run(&bulk.state(), a.data(), n, 700, n - 1);
+      single.np_permutation(b.data(), n);
+      same = same && a == b && bulk.state().index == single.state().index;
+    }
+    CHECK(same, "bulk permutation steps");
+    same = true;
+    for (uint64_t m : {0ull, 1ull, 6ull, 0xFFFFFFFFull, 0x100000000ull, 0x1FFFFFFFFFFFFFull}) {
+      std::vector<double> out(700);
+      mt_np_fill_indices(&bulk.state(), m, out.data(), 700);
+      for (double v : out) same = same && v == static_cast<double>(single.np_interval(m) + 1);
+      same = same && bulk.state().index == single.state().index;
+    }
+    CHECK(same, "bulk indices with replacement");
+    const vemo::NpHrua s = vemo::np_hrua_setup(60, 40, 70);
+    std::vector<double> sums(8);
+    const MtNpHruaSums table{sums.data(), 8};  // smaller than d11: some sums are not kept
+    mt_np_hrua_sums_clear(table);
+    vemo::mt19937_ref e(&bulk.state());
+    same = true;
+    for (int i = 0; i < 500; ++i) same = same && mt_np_hrua_kept(e, s, table) == vemo::np_hypergeometric(single, 60, 40, 70);
+    CHECK(same && bulk.state().index == single.state().index, "HRUA with kept sums");
   }
   return check_report();
 }
