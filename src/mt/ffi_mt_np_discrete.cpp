@@ -49,6 +49,11 @@ class MtRecordDraws {
 // A table of HRUA's log-gamma sums for many draws of one (good, bad, k).
 constexpr int64_t HRUA_KEPT = 4096;
 
+// The multinomial keeps binomial set-ups in a table once it makes this many
+// counts (the table costs about 800 KB).
+constexpr double MULTINOMIAL_TABLE_FROM = 20000;
+constexpr uint64_t BINOMIAL_SLOTS = 4096;
+
 }  // namespace
 
 SEXP ffi_mt_np_geometric(SEXP g, SEXP n, SEXP prob) {
@@ -132,16 +137,29 @@ SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
   int64_t* tally = reinterpret_cast<int64_t*>(R_alloc(d, sizeof(int64_t)));
   MtDraws source(state);
   auto& e = source.engine();
-  vemo::BinomialSetups setups;
   // Chunks of whole columns.
   const int chunk = d * (VEMO_CHUNK / d > 0 ? VEMO_CHUNK / d : 1);
-  SEXP out = PROTECT(fill_vector<int>(count * d, [&](int* values, int start, int end) {
-    for (int i = start; i < end; i += d) {
-      vemo::np_multinomial(e, items, p, d, tally, setups);
-      for (int j = 0; j < d; ++j) values[i + j] = static_cast<int>(tally[j]);
-    }
-    source.settle();
-  }, chunk));
+  auto columns = [&](auto& setups) {
+    return fill_vector<int>(count * d, [&](int* values, int start, int end) {
+      for (int i = start; i < end; i += d) {
+        vemo::np_multinomial(e, items, p, d, tally, setups);
+        for (int j = 0; j < d; ++j) values[i + j] = static_cast<int>(tally[j]);
+      }
+      source.settle();
+    }, chunk);
+  };
+  SEXP out;
+  if (static_cast<double>(count) * d < MULTINOMIAL_TABLE_FROM) {
+    vemo::BinomialSetups setups;
+    out = PROTECT(columns(setups));
+  } else {
+    MtNpBinomialTable setups(
+        reinterpret_cast<vemo::BinomialInversionSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(vemo::BinomialInversionSetup))),
+        reinterpret_cast<vemo::BinomialBtpeSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(vemo::BinomialBtpeSetup))),
+        BINOMIAL_SLOTS);
+    setups.clear();
+    out = PROTECT(columns(setups));
+  }
   SEXP dim = PROTECT(Rf_allocVector(INTSXP, 2));
   INTEGER(dim)[0] = d;
   INTEGER(dim)[1] = count;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <vemo/np_discrete.h>
 
@@ -112,5 +113,47 @@ int64_t mt_np_hrua_kept(Engine& e, const vemo::NpHrua& s, MtNpHruaSums table) {
     return kept;
   });
 }
+
+// Binomial set-ups kept by (n, p) for the multinomial, in a direct-mapped
+// table of `slots` (a power of two) for each method: each category draws from
+// the items left, which vary from draw to draw over a few hundred values
+// with the same share, so most set-ups are found again. A set-up is a pure
+// function of (n, p), so the values are those of fresh ones. The caller
+// gives the memory; mt_np_binomial_table_clear() marks every slot empty.
+class MtNpBinomialTable {
+ public:
+  MtNpBinomialTable(vemo::BinomialInversionSetup* inversions, vemo::BinomialBtpeSetup* btpes, uint64_t slots)
+      : inversions_(inversions), btpes_(btpes), mask_(slots - 1) {}
+
+  void clear() {
+    for (uint64_t i = 0; i <= mask_; ++i) inversions_[i].n = btpes_[i].n = -1;
+  }
+  const vemo::BinomialInversionSetup& inversion(int64_t n, double p) {
+    const uint64_t bits = bits_of(p);
+    vemo::BinomialInversionSetup& s = inversions_[slot(n, bits)];
+    if (s.n != n || bits_of(s.p) != bits) s = vemo::binomial_inversion_setup(n, p);
+    return s;
+  }
+  const vemo::BinomialBtpeSetup& btpe(int64_t n, double p) {
+    const uint64_t bits = bits_of(p);
+    vemo::BinomialBtpeSetup& s = btpes_[slot(n, bits)];
+    if (s.n != n || bits_of(s.p) != bits) s = vemo::binomial_btpe_setup(n, p);
+    return s;
+  }
+
+ private:
+  static uint64_t bits_of(double p) {
+    uint64_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    return bits;
+  }
+  uint64_t slot(int64_t n, uint64_t bits) const {
+    return ((static_cast<uint64_t>(n) * 0x9E3779B97F4A7C15u) ^ (bits * 0xC2B2AE3D27D4EB4Fu)) >> 40 & mask_;
+  }
+
+  vemo::BinomialInversionSetup* inversions_;
+  vemo::BinomialBtpeSetup* btpes_;
+  uint64_t mask_;
+};
 
 #endif

@@ -244,6 +244,21 @@ int main() {
     same = true;
     for (int i = 0; i < 500; ++i) same = same && mt_np_hrua_kept(e, s, table) == vemo::np_hypergeometric(single, 60, 40, 70);
     CHECK(same && bulk.state().index == single.state().index, "HRUA with kept sums");
+    // A table of 16 slots, so that set-ups collide and are made again.
+    std::vector<vemo::BinomialInversionSetup> inversions(16);
+    std::vector<vemo::BinomialBtpeSetup> btpes(16);
+    MtNpBinomialTable kept(inversions.data(), btpes.data(), 16);
+    kept.clear();
+    vemo::BinomialFreshSetups fresh;
+    const double p[5] = {0.1, 0.35, 0.05, 0.3, 0.2};
+    same = true;
+    for (int i = 0; i < 2000; ++i) {
+      int64_t a[5], b[5];
+      vemo::np_multinomial(e, 1000 + i % 7, p, 5, a, kept);
+      vemo::np_multinomial(single, 1000 + i % 7, p, 5, b, fresh);
+      for (int j = 0; j < 5; ++j) same = same && a[j] == b[j];
+    }
+    CHECK(same && bulk.state().index == single.state().index, "multinomial with a table of set-ups");
   }
   return check_report();
 }

@@ -153,6 +153,14 @@ test_that("multinomial counts skip categories of share 0 and stop once no items 
     expect_identical(mt_get_state(g), src$state())
   }
   expect_branches("multinomial stops early")
+  # Many draws keep the binomials' set-ups in a table: the same counts as
+  # draws made one at a time.
+  g <- np_generator(4)
+  h <- mt_copy(g)
+  p <- c(0.1, 0.25, 0.05, 0.6)
+  expect_identical(mt_np_multinomial(g, 5000, 1e4, p),
+                   do.call(cbind, lapply(1:5000, function(i) mt_np_multinomial(h, 1, 1e4, p))))
+  expect_identical(mt_get_state(g), mt_get_state(h))
   expect_identical(rownames(mt_np_multinomial(np_generator(1), 2, 5, c(a = 0.5, b = 0.5))), c("a", "b"))
   g <- np_generator(1)
   refused <- list(list(-1, 1), list(2^31, 1), list(c(1, 2), 1), list(3, numeric()), list(3, c(1.5, -0.5)),
