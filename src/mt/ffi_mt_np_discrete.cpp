@@ -54,6 +54,22 @@ constexpr int64_t HRUA_KEPT = 4096;
 constexpr double MULTINOMIAL_TABLE_FROM = 20000;
 constexpr uint64_t BINOMIAL_SLOTS = 4096;
 
+// count draws of items over p[0..d) as the columns of an integer vector, in
+// chunks of whole columns.
+template <class Setups>
+SEXP multinomial_columns(MtDraws& source, int count, int64_t items, const double* p, int d, Setups& setups) {
+  int64_t* tally = reinterpret_cast<int64_t*>(R_alloc(d, sizeof(int64_t)));
+  auto& e = source.engine();
+  const int chunk = d * (VEMO_CHUNK / d > 0 ? VEMO_CHUNK / d : 1);
+  return fill_vector<int>(count * d, [&](int* values, int start, int end) {
+    for (int i = start; i < end; i += d) {
+      vemo::np_multinomial(e, items, p, d, tally, setups);
+      for (int j = 0; j < d; ++j) values[i + j] = static_cast<int>(tally[j]);
+    }
+    source.settle();
+  }, chunk);
+}
+
 }  // namespace
 
 SEXP ffi_mt_np_geometric(SEXP g, SEXP n, SEXP prob) {
@@ -134,31 +150,18 @@ SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
   const int d = static_cast<int>(probs.length());
   const int64_t items = static_cast<int64_t>(sizes[0]);
   const double* p = REAL(prob);
-  int64_t* tally = reinterpret_cast<int64_t*>(R_alloc(d, sizeof(int64_t)));
   MtDraws source(state);
-  auto& e = source.engine();
-  // Chunks of whole columns.
-  const int chunk = d * (VEMO_CHUNK / d > 0 ? VEMO_CHUNK / d : 1);
-  auto columns = [&](auto& setups) {
-    return fill_vector<int>(count * d, [&](int* values, int start, int end) {
-      for (int i = start; i < end; i += d) {
-        vemo::np_multinomial(e, items, p, d, tally, setups);
-        for (int j = 0; j < d; ++j) values[i + j] = static_cast<int>(tally[j]);
-      }
-      source.settle();
-    }, chunk);
-  };
   SEXP out;
   if (static_cast<double>(count) * d < MULTINOMIAL_TABLE_FROM) {
     vemo::BinomialSetups setups;
-    out = PROTECT(columns(setups));
+    out = PROTECT(multinomial_columns(source, count, items, p, d, setups));
   } else {
     MtNpBinomialTable setups(
         reinterpret_cast<vemo::BinomialInversionSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(vemo::BinomialInversionSetup))),
         reinterpret_cast<vemo::BinomialBtpeSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(vemo::BinomialBtpeSetup))),
         BINOMIAL_SLOTS);
     setups.clear();
-    out = PROTECT(columns(setups));
+    out = PROTECT(multinomial_columns(source, count, items, p, d, setups));
   }
   SEXP dim = PROTECT(Rf_allocVector(INTSXP, 2));
   INTEGER(dim)[0] = d;
