@@ -189,3 +189,18 @@ test_that("the draws follow their laws", {
   near(counts[3, ], 3, 10 * 0.3 * 0.7, "multinomial")
   expect_identical(unique(colSums(counts)), 10)
 })
+
+test_that("refusals name the argument and the reason", {
+  g <- np_generator(1)
+  cases <- list(
+    list(quote(mt_np_geometric(g, 1, 2^-54)), "`prob` must be a number above 2^-54 and at most 1"),
+    list(quote(mt_np_zipf(g, 1, 1 + 1e-6)), "`a` must be a finite number from 1 + 1e-6, not 1.0000009999999999."),
+    list(quote(mt_np_multinomial(g, 2, 3, c(0.5, 0.5 + 1e-11, 0))),
+         "`prob` without its last element must sum to at most 1 + 1e-12"),
+    list(quote(mt_np_sample_int(g, 3, prob = c(0.2, 0.2, 0.2))), "`prob` must sum to 1 (within 2^-26)"),
+    list(quote(mt_np_sample_int(g, 3, 3, prob = c(0.5, 0.5, 0))),
+         "`size` must be at most the number of weights above 0 (2) without replacement, not 3."),
+    list(quote(mt_np_sample_int(g, 2^31, 1)), "`n` must be at most 2147483647 without replacement")
+  )
+  for (case in cases) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, class = "vemo_error_argument")
+})
