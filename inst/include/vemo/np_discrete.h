@@ -10,10 +10,10 @@
 // Each draw is a function over an engine: e.random() gives U(), the 53-bit
 // double of two 32-bit outputs, e() one 32-bit output and, for the negative
 // binomial, e.randn() the polar normal with the engine's cache
-// (vemo::mt19937 and vemo::mt19937_ref are such engines). The order of draws and of
-// floating-point operations is part of every stream: each operation is
-// rounded on its own, and a product that feeds a sum goes through
-// detail::rounded() so that no compiler fuses the two.
+// (vemo::mt19937 and vemo::mt19937_ref are such engines). The order of
+// draws and of floating-point operations is part of every stream: each
+// operation is rounded on its own, and a product that feeds a sum goes
+// through detail::rounded() so that no compiler fuses the two.
 //
 // C++11 or later; no R headers, no exceptions, no allocation, no global
 // state. Nothing is checked at run time: each function states what it
