@@ -107,16 +107,16 @@ SEXP ffi_mt_np_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k) {
   const Recycled goods = read_param({m, "m", ITEMS}, count);
   const Recycled bads = read_param({n, "n", ITEMS}, count);
   const Recycled drawns = read_param({k, "k", DRAWN}, count);
-  if (!every_draw(count, [](double good, double bad, double drawn) { return drawn <= good + bad; }, goods, bads,
-                  drawns)) {
-    Rf_error("`k` must be at most `m + n`.");
-  }
+  auto within = [](double good, double bad, double drawn) { return drawn <= good + bad; };
+  if (!every_draw(count, within, goods, bads, drawns)) Rf_error("`k` must be at most `m + n`.");
   MtDraws source(state);
   auto draw = [](auto& e, double good, double bad, double drawn) {
     return vemo::np_hypergeometric(e, static_cast<int64_t>(good), static_cast<int64_t>(bad),
                                    static_cast<int64_t>(drawn));
   };
-  if (!all_scalar(goods, bads, drawns) || drawns[0] <= 10) return fill_draws<int>(source, count, draw, goods, bads, drawns);
+  if (!all_scalar(goods, bads, drawns) || drawns[0] <= 10) {
+    return fill_draws<int>(source, count, draw, goods, bads, drawns);
+  }
   const vemo::NpHrua s = vemo::np_hrua_setup(static_cast<int64_t>(goods[0]), static_cast<int64_t>(bads[0]),
                                              static_cast<int64_t>(drawns[0]));
   const int64_t kept = mt_np_hrua_table_size(s, HRUA_KEPT);
@@ -156,9 +156,11 @@ SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
     vemo::BinomialSetups setups;
     out = PROTECT(multinomial_columns(source, count, items, p, d, setups));
   } else {
+    using vemo::BinomialBtpeSetup;
+    using vemo::BinomialInversionSetup;
     MtNpBinomialTable setups(
-        reinterpret_cast<vemo::BinomialInversionSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(vemo::BinomialInversionSetup))),
-        reinterpret_cast<vemo::BinomialBtpeSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(vemo::BinomialBtpeSetup))),
+        reinterpret_cast<BinomialInversionSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(BinomialInversionSetup))),
+        reinterpret_cast<BinomialBtpeSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(BinomialBtpeSetup))),
         BINOMIAL_SLOTS);
     setups.clear();
     out = PROTECT(multinomial_columns(source, count, items, p, d, setups));

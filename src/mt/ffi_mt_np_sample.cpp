@@ -42,7 +42,9 @@ int64_t np_weights(SEXP prob) {
   const double* p = REAL(prob);
   double sum = 0.0;
   for (R_xlen_t i = 0; i < n; ++i) {
-    if (!(std::isfinite(p[i]) && p[i] >= 0)) Rf_error("`prob` must hold finite weights that are not negative.");
+    if (!(std::isfinite(p[i]) && p[i] >= 0)) {
+      Rf_error("`prob` must hold finite weights that are not negative.");
+    }
     sum += p[i];
   }
   if (!(sum > 0 && std::isfinite(sum))) Rf_error("`prob` must have a positive, finite sum.");
@@ -50,27 +52,29 @@ int64_t np_weights(SEXP prob) {
 }
 
 const char* const SIZE = "`size` must be non-negative.";
+const char* const ORDER_LENGTH = "`n` must be a whole number from 0 to 2147483647.";
 
 }  // namespace
 
 SEXP ffi_mt_np_permutation(SEXP g, SEXP n) {
   MtState* state = generator_mt(g);
-  const int length = static_cast<int>(arg_whole(n, 0, INT_MAX, "`n` must be a whole number from 0 to 2147483647."));
+  const int length = static_cast<int>(arg_whole(n, 0, INT_MAX, ORDER_LENGTH));
   return np_permutation(state, length);
 }
 
 // The first size entries of a permutation of all n items.
 SEXP ffi_mt_np_sample_without(SEXP g, SEXP n, SEXP size) {
   MtState* state = generator_mt(g);
-  const int population =
-      static_cast<int>(arg_whole(n, 0, INT_MAX, "`n` must be a whole number from 0 to 2147483647."));
+  const int population = static_cast<int>(arg_whole(n, 0, INT_MAX, ORDER_LENGTH));
   const int k = routine_count(g, size, "size", SIZE);
   if (k > population) Rf_error("`size` must not exceed `n` without replacement.");
   SEXP perm = PROTECT(np_permutation(state, population));
   if (k < population) {
     const int* from = INTEGER(perm);
     perm = write_vector<int>(k, [&](int* out) {
-      in_chunks(k, [&](int start, int end) { std::memcpy(out + start, from + start, (end - start) * sizeof(int)); });
+      in_chunks(k, [&](int start, int end) {
+        std::memcpy(out + start, from + start, (end - start) * sizeof(int));
+      });
     });
   }
   UNPROTECT(1);

@@ -242,7 +242,9 @@ int main() {
     mt_np_hrua_sums_clear(table);
     vemo::mt19937_ref e(&bulk.state());
     same = true;
-    for (int i = 0; i < 500; ++i) same = same && mt_np_hrua_kept(e, s, table) == vemo::np_hypergeometric(single, 60, 40, 70);
+    for (int i = 0; i < 500; ++i) {
+      same = same && mt_np_hrua_kept(e, s, table) == vemo::np_hypergeometric(single, 60, 40, 70);
+    }
     CHECK(same && bulk.state().index == single.state().index, "HRUA with kept sums");
     // A table of 16 slots, so that set-ups collide and are made again.
     std::vector<vemo::BinomialInversionSetup> inversions(16);
