@@ -11,6 +11,7 @@
 #include "host/params.h"
 #include "host/routines.h"
 #include "mt/mt_fill.h"
+#include "mt/mt_np_engine.h"
 #include "mt/mt_np_sample.h"
 
 namespace {
@@ -31,20 +32,6 @@ bool np_negative_binomial_in_domain(double size, double prob) {
   // As R computes it: each operation rounded.
   return (1.0 - prob) / prob * (size + vemo::detail::rounded(10.0 * std::sqrt(size))) <= 1e13;
 }
-
-// The record itself as the engine: the negative binomial's gamma takes its
-// normals from the record's cache, as mt_randn() does.
-class MtRecordDraws {
- public:
-  using State = MtState;
-  explicit MtRecordDraws(MtState* state) : engine_(state) {}
-  vemo::mt19937_ref& engine() { return engine_; }
-  void expect(int) {}
-  void settle() {}
-
- private:
-  vemo::mt19937_ref engine_;
-};
 
 // A table of HRUA's log-gamma sums for many draws of one (good, bad, k).
 constexpr int64_t HRUA_KEPT = 4096;
@@ -91,7 +78,7 @@ SEXP ffi_mt_np_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
   if (!every_draw(count, np_negative_binomial_in_domain, sizes, probs)) {
     Rf_error("`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13.");
   }
-  MtRecordDraws source(state);
+  MtNpDraws source(state);  // the gamma's normals come with the record's cache
   return counts_result(fill_prepared<double>(
       source, count,
       [](double r, double p) { return std::make_tuple(vemo::gamma_shape(r), (1.0 - p) / p); },
