@@ -52,8 +52,8 @@ np_geometric_params <- params(prob = domain(above = 2^-54, to = 1, labels = c(lo
 #' in trials of probability `prob`, by the rule of the widely used legacy
 #' family of MT19937 draws: a Poisson count, as [mt_poisson()] draws it,
 #' whose mean is the family's standard gamma of shape `size` (as
-#' `mt_np_standard_gamma()`, with normals from the cache that [mt_randn()]
-#' shares) times `(1 - prob) / prob`. The gamma is drawn even when `prob` is 1
+#' [mt_np_gamma()] draws it with scale 1, its normals from the cache that
+#' [mt_randn()] shares) times `(1 - prob) / prob`. The gamma is drawn even when `prob` is 1
 #' (the Poisson of mean 0 then draws nothing). `rnbinom()`'s `mu` is not
 #' offered: the stream is defined on `prob`.
 #'

@@ -27,8 +27,8 @@ exceeds R's integer range.
 in trials of probability \code{prob}, by the rule of the widely used legacy
 family of MT19937 draws: a Poisson count, as \code{\link[=mt_poisson]{mt_poisson()}} draws it,
 whose mean is the family's standard gamma of shape \code{size} (as
-\code{mt_np_standard_gamma()}, with normals from the cache that \code{\link[=mt_randn]{mt_randn()}}
-shares) times \code{(1 - prob) / prob}. The gamma is drawn even when \code{prob} is 1
+\code{\link[=mt_np_gamma]{mt_np_gamma()}} draws it with scale 1, its normals from the cache that
+\code{\link[=mt_randn]{mt_randn()}} shares) times \code{(1 - prob) / prob}. The gamma is drawn even when \code{prob} is 1
 (the Poisson of mean 0 then draws nothing). \code{rnbinom()}'s \code{mu} is not
 offered: the stream is defined on \code{prob}.
 }
