@@ -10,26 +10,16 @@
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
+#include "pcg64/pcg64_shuffle.h"
 
-SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min_, SEXP max_) {
+SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max) {
   Pcg64State* state = handle_pcg64(ptr);
-  const int count = arg_count(n, "`n` must be non-negative.");
-  const double min = arg_finite(min_, "`min` and `max` must be finite.");
-  const double max = arg_finite(max_, "`min` and `max` must be finite.");
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* values = REAL(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    const int end = vemo_chunk_end(start, count);
-    pcg64_fill_uniform(state, values + start, static_cast<std::size_t>(end - start), min, max);
-  }
-  UNPROTECT(1);
-  return out;
+  const UniformArgs args = arg_uniform(n, min, max);
+  return fill_range_by(state, args.count, args.min, args.max, pcg64_fill_uniform);
 }
 
 SEXP ffi_pcg64_uint32(SEXP g, SEXP n) {
-  Pcg64State* state = generator_pcg64(g);
-  return fill_by(state, routine_count(g, n, "n", "`n` must be non-negative."), pcg64_fill_uint32);
+  return fill_counted(g, n, generator_pcg64(g), pcg64_fill_uint32);
 }
 
 // Fisher-Yates from the top: position i swaps with an interval draw in [0, i].
@@ -37,13 +27,7 @@ SEXP ffi_pcg64_shuffle_perm(SEXP g, SEXP len) {
   Pcg64State* state = generator_pcg64(g);
   const int length = routine_count(g, len, "n", "`len` must be non-negative.");
   return fill_permutation(length, [=](int* perm, int start, int end) {
-    for (int s = start; s < end; ++s) {
-      const int i = length - 1 - s;
-      const int j = static_cast<int>(pcg64_interval(state, static_cast<uint64_t>(i)));
-      const int swap = perm[i];
-      perm[i] = perm[j];
-      perm[j] = swap;
-    }
+    pcg64_shuffle_steps(state, perm, length, start, end);
   });
 }
 

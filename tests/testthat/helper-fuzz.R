@@ -98,6 +98,11 @@ returns_decimal_words <- function(value, args) {
   is.double(value) && length(value) >= 1L && all(value >= 0 & value < 2^32 & value == trunc(value))
 }
 returns_anchor <- function(value, args) is.integer(value) && length(value) == 0L
+returns_flag <- function(value, args) is.logical(value) && length(value) == 1L && !is.na(value)
+returns_base_kind <- function(value, args) is.null(value) || value %in% c("pcg64", "mt19937")
+returns_paths <- function(value, args) {
+  is.logical(value) && identical(names(value), c("avx512", "avx2", "mt-lanes")) && !anyNA(value)
+}
 returns_pcg64_state <- function(value, args) {
   is_words <- function(x) is.double(x) && length(x) == 4L && all(x >= 0 & x < 2^32 & x == trunc(x))
   is.list(value) && length(value) == 4L && is.null(names(value)) &&
@@ -390,6 +395,18 @@ routine_table <- list(
   )),
   ffi_mt_np_dirichlet = list(kind = "mt", returns = returns_double_rows(1L, 2L), valid = list(
     list(5L, c(1, 2, 3)), list(0L, 0.5), list(50, c(1e-300, 2.1e-307, 1e-3))
+  )),
+  # Base R's generator: a hand-over waits for R to set the generator up, and
+  # the settling that comes next in the table ends the wait.
+  ffi_base_rng_hand_over = list(kind = "none", returns = returns_null, valid = list(
+    list("pcg64", NULL), list("mt19937", mt19937(3)), list("pcg64", pcg64(3))
+  )),
+  ffi_base_rng_settle = list(kind = "none", returns = returns_flag, valid = list(list())),
+  ffi_base_rng_kind = list(kind = "none", returns = returns_base_kind, valid = list(list())),
+  ffi_base_rng_state = list(kind = "none", returns = returns_handle, valid = list(list())),
+  # Valid calls leave the paths as the library loaded them.
+  ffi_simd_paths = list(kind = "none", returns = returns_paths, valid = list(
+    list(NULL), list(character()), list("")
   )),
   ffi_mt_np_permutation = list(kind = "mt", returns = returns_integers(1L), valid = list(
     list(10), list(0), list(1L), list(300)
