@@ -86,22 +86,6 @@ mt_np_negative_binomial <- function(g, n = 1L, size, prob) {
   .Call(ffi_mt_np_negative_binomial, g, n, size, prob)
 }
 
-# Refuses the first draw whose Poisson mean could pass 1e13: a gamma far in
-# its tail, size + 10 sqrt(size), times the odds.
-check_negative_binomial_means <- function(size, prob, n, call) {
-  draws <- recycled_draws(n, size, prob)
-  s <- draws[[1L]]
-  p <- draws[[2L]]
-  # NaN (an infinite size times odds of 0) fails too, as in the routine.
-  over <- !((1 - p) / p * (s + 10 * sqrt(s)) <= 1e13)
-  if (any(over)) {
-    abort_draw(over, paste(
-      "`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13,",
-      "the Poisson's bound; draw %s has size = %s and prob = %s."
-    ), draws, call)
-  }
-}
-
 #' Hypergeometric counts of the legacy MT19937 family
 #'
 #' `mt_np_hypergeometric()` draws `nn` counts of white items among `k` drawn
@@ -156,17 +140,6 @@ mt_np_hypergeometric <- function(g, nn = 1L, m, n, k) {
 np_hypergeometric_params <- params(m = domain(from = 0, to = 2147483647, whole = TRUE),
                                    n = domain(from = 0, to = 2147483647, whole = TRUE),
                                    k = domain(from = 0, to = 4294967294, whole = TRUE))
-
-# Refuses the first draw that takes more items than there are.
-check_items_drawn <- function(m, n, k, nn, call) {
-  draws <- recycled_draws(nn, k, m, n)
-  total <- draws[[2L]] + draws[[3L]]
-  over <- draws[[1L]] > total
-  if (any(over)) {
-    abort_draw(over, "`k` must be at most `m + n`; draw %s has k = %s and m + n = %s.",
-               list(draws[[1L]], total), call)
-  }
-}
 
 #' Logarithmic series counts of the legacy MT19937 family
 #'
@@ -277,23 +250,12 @@ np_zipf_params <- params(a = domain(from = 1.0000010000000001, labels = c(low = 
 mt_np_multinomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
   call <- sys.call()
-  check_whole(size, "size", 0, 2147483647, call = call)
-  p <- as.vector(check_values(prob, binomial_params$prob, call = call))
-  total <- sum(p)
-  if (abs(total - 1) > 1.5e-8) {
-    abort_argument(sprintf("`prob` must sum to 1, not %s.", format(total, digits = 17L)), call)
-  }
+  p <- check_multinomial(n, size, prob, call)
+  # The legacy rule's own check, which only a last element near 0 can meet.
   head_total <- .Call(ffi_compensated_sum, p[-length(p)])
   if (head_total > 1 + 1e-12) {
     abort_argument(sprintf("`prob` without its last element must sum to at most 1 + 1e-12, not %s.",
                            format(head_total, digits = 17L)), call)
   }
-  n <- check_count(n, "n", call = call)
-  if (n * length(p) > 2147483647) {
-    abort_argument(sprintf("`n` times the length of `prob` must be at most 2147483647, not %s.",
-                           format(n * length(p), scientific = FALSE)), call)
-  }
-  out <- .Call(ffi_mt_np_multinomial, g, n, as.double(size), p)
-  if (!is.null(names(prob))) dimnames(out) <- list(names(prob), NULL)
-  out
+  name_categories(.Call(ffi_mt_np_multinomial, g, n, as.double(size), p), prob)
 }

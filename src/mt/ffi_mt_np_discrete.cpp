@@ -26,13 +26,6 @@ constexpr Domain LOGSERIES_PROB = FROM_0.below(1.0);
 // is drawn again: the least double a with a - 1 >= 1e-6.
 constexpr Domain ZIPF_A = FINITE.from(1.0000010000000001).labelled("1 + 1e-6", nullptr);
 
-// The negative binomial's bound: (1 - p) / p * (size + 10 sqrt(size)), a
-// gamma far in its tail times the odds, within the Poisson's 1e13.
-bool np_negative_binomial_in_domain(double size, double prob) {
-  // As R computes it: each operation rounded.
-  return (1.0 - prob) / prob * (size + vemo::detail::rounded(10.0 * std::sqrt(size))) <= 1e13;
-}
-
 // A table of HRUA's log-gamma sums for many draws of one (good, bad, k).
 constexpr int64_t HRUA_KEPT = 4096;
 
@@ -75,7 +68,7 @@ SEXP ffi_mt_np_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
   const int count = generator_count(n, "n");
   const Recycled sizes = read_param({size, "size", ABOVE_0}, count);
   const Recycled probs = read_param({prob, "prob", ODDS_PROB}, count);
-  if (!every_draw(count, np_negative_binomial_in_domain, sizes, probs)) {
+  if (!every_draw(count, vemo::negative_binomial_in_domain, sizes, probs)) {
     Rf_error("`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13.");
   }
   MtNpDraws source(state);  // the gamma's normals come with the record's cache
