@@ -111,16 +111,17 @@ mt_np_sample <- function(g, x, size = length(x), replace = FALSE, prob = NULL) {
   if (missing(g)) abort_missing("g", sys.call())
   if (missing(x)) abort_missing("x", sys.call())
   if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
-  x[np_sample_positions(g, length(x), size, replace, prob, sys.call())]
+  x[np_sample_positions(g, length(x), size, replace, prob, sys.call(),
+                        population = "the number of elements of `x`")]
 }
 
-np_sample_positions <- function(g, n, size, replace, prob, call) {
+np_sample_positions <- function(g, n, size, replace, prob, call, population = "`n`") {
   check_whole(n, "n", 0, 2^53, call = call)
   check_count(size, "size", call = call)
   check_flag(replace, "replace", call = call)
   if (size > 0 && n == 0) abort_arg("size", "0 when the population is empty", size, call)
   if (!replace && size > n) {
-    abort_arg("size", sprintf("at most `n` (%s) without replacement", describe(n)), size, call)
+    abort_arg("size", sprintf("at most %s (%s) without replacement", population, describe(n)), size, call)
   }
   if (!is.null(prob)) {
     prob <- check_np_prob(prob, n, call)
