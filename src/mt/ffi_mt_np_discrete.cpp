@@ -29,15 +29,18 @@ constexpr Domain ZIPF_A = FINITE.from(1.0000010000000001).labelled("1 + 1e-6", n
 // A table of HRUA's log-gamma sums for many draws of one (good, bad, k).
 constexpr int64_t HRUA_KEPT = 4096;
 
-// The multinomial keeps binomial set-ups in a table once it makes this many
-// counts (the table costs about 800 KB).
-constexpr double MULTINOMIAL_TABLE_FROM = 20000;
-constexpr uint64_t BINOMIAL_SLOTS = 4096;
+// The multinomial keeps binomial set-ups in a table of a slot for every few
+// counts it makes, 16 to 4096 (about 800 KB).
+uint64_t binomial_slots(int count, int d) {
+  uint64_t slots = 16;
+  while (slots < 4096 && 8.0 * static_cast<double>(slots) < static_cast<double>(count) * d) slots *= 2;
+  return slots;
+}
 
 // count draws of items over p[0..d) as the columns of an integer vector, in
 // chunks of whole columns.
-template <class Setups>
-SEXP multinomial_columns(MtDraws& source, int count, int64_t items, const double* p, int d, Setups& setups) {
+SEXP multinomial_columns(MtDraws& source, int count, int64_t items, const double* p, int d,
+                         MtNpBinomialTable& setups) {
   int64_t* tally = reinterpret_cast<int64_t*>(R_alloc(d, sizeof(int64_t)));
   auto& e = source.engine();
   const int chunk = d * (VEMO_CHUNK / d > 0 ? VEMO_CHUNK / d : 1);
@@ -131,20 +134,14 @@ SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
   const int64_t items = static_cast<int64_t>(sizes[0]);
   const double* p = REAL(prob);
   MtDraws source(state);
-  SEXP out;
-  if (static_cast<double>(count) * d < MULTINOMIAL_TABLE_FROM) {
-    vemo::BinomialSetups setups;
-    out = PROTECT(multinomial_columns(source, count, items, p, d, setups));
-  } else {
-    using vemo::BinomialBtpeSetup;
-    using vemo::BinomialInversionSetup;
-    MtNpBinomialTable setups(
-        reinterpret_cast<BinomialInversionSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(BinomialInversionSetup))),
-        reinterpret_cast<BinomialBtpeSetup*>(R_alloc(BINOMIAL_SLOTS, sizeof(BinomialBtpeSetup))),
-        BINOMIAL_SLOTS);
-    setups.clear();
-    out = PROTECT(multinomial_columns(source, count, items, p, d, setups));
-  }
+  using vemo::BinomialBtpeSetup;
+  using vemo::BinomialInversionSetup;
+  const uint64_t slots = binomial_slots(count, d);
+  MtNpBinomialTable setups(
+      reinterpret_cast<BinomialInversionSetup*>(R_alloc(slots, sizeof(BinomialInversionSetup))),
+      reinterpret_cast<BinomialBtpeSetup*>(R_alloc(slots, sizeof(BinomialBtpeSetup))), slots);
+  setups.clear();
+  SEXP out = PROTECT(multinomial_columns(source, count, items, p, d, setups));
   SEXP dim = PROTECT(Rf_allocVector(INTSXP, 2));
   INTEGER(dim)[0] = d;
   INTEGER(dim)[1] = count;

@@ -153,8 +153,9 @@ test_that("multinomial counts skip categories of share 0 and stop once no items 
     expect_identical(mt_get_state(g), src$state())
   }
   expect_branches("multinomial stops early")
-  # Many draws keep the binomials' set-ups in a table: the same counts as
-  # draws made one at a time.
+  # The binomials' set-ups are kept in a table sized by the draws: many draws
+  # (a large table) give the same counts as draws made one at a time (a
+  # small one, where set-ups collide).
   g <- np_generator(4)
   h <- mt_copy(g)
   p <- c(0.1, 0.25, 0.05, 0.6)
