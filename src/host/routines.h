@@ -109,6 +109,19 @@ SEXP ffi_base_rng_settle();
 SEXP ffi_base_rng_kind();
 SEXP ffi_base_rng_state();
 SEXP ffi_simd_paths(SEXP off);
+SEXP ffi_mt_np_permutation(SEXP g, SEXP n);
+SEXP ffi_mt_np_sample_without(SEXP g, SEXP n, SEXP size);
+SEXP ffi_mt_np_sample_replace(SEXP g, SEXP n, SEXP size);
+SEXP ffi_mt_np_sample_weighted(SEXP g, SEXP prob, SEXP size);
+SEXP ffi_mt_np_sample_weighted_without(SEXP g, SEXP prob, SEXP size);
+SEXP ffi_mt_np_bytes(SEXP g, SEXP n);
+SEXP ffi_mt_np_geometric(SEXP g, SEXP n, SEXP prob);
+SEXP ffi_mt_np_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_mt_np_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k);
+SEXP ffi_mt_np_logseries(SEXP g, SEXP n, SEXP prob);
+SEXP ffi_mt_np_zipf(SEXP g, SEXP n, SEXP a);
+SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob);
+SEXP ffi_compensated_sum(SEXP x);
 }
 
 #endif

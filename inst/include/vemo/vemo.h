@@ -17,6 +17,7 @@
 #include "common.h"
 #include "mt19937.h"
 #include "mt19937_jump.h"
+#include "np_discrete.h"
 #include "pcg64.h"
 #include "sha512.h"
 
