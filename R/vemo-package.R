@@ -1,17 +1,14 @@
 #' vemo: reproducible Mersenne Twister and PCG64 random streams
 #'
+#' @description
 #' Two seedable generators whose output is fixed bit for bit by published
-#' algorithms and seeding rules:
+#' algorithms and seeding rules: [mt19937()], the Mersenne Twister MT19937,
+#' and [pcg64()], PCG64 (XSL-RR output on a 128-bit LCG). Each draws
+#' uniforms, words, bounded integers, bytes, permutations, samples and some
+#' thirty distributions; MT19937 has a second, legacy family of draws
+#' (`mt_np_*()`). The section "Families of draws" below lists them.
 #'
-#' * [mt19937()], the Mersenne Twister MT19937, with uniform doubles, 32-bit
-#'   words, k-bit words, bounded integers, permutations, normal deviates by two
-#'   methods sharing one cached value, uniform ranges, exponentials, sampling
-#'   with and without replacement and with weights, and state export and
-#'   import;
-#' * [pcg64()], PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles
-#'   and ranges, 32-bit words, bounded integers, permutations, and state
-#'   export and import.
-#'
+#' @details
 #' Each generator is an object that holds its own state: drawing from one never
 #' touches R's own random number stream (`.Random.seed`) or another generator.
 #' A generator refers to its state like an environment: copies made by
@@ -26,13 +23,21 @@
 #' class `vemo_error_finalized`.
 #'
 #' @section Arguments:
-#' The functions follow R's own conventions, those of `runif(n)` and
+#' The functions follow base R's conventions, those of `rnorm(n)` and
 #' `sample.int(n, size)`:
 #'
-#' * a count of continuous draws (uniform doubles, normal deviates) is `n`, as
-#'   in `runif(n)`, and so is a count of raw 32-bit words ([mt_uint32()],
-#'   [pcg64_uint32()]), which stand for the generator's output itself;
-#' * a count of integer draws, or a sample size, is `size`;
+#' * the number of values drawn is `n`, as in `rnorm(n)` and `rpois(n,
+#'   lambda)`, for every distribution, discrete ones included
+#'   ([mt_poisson()], [pcg64_binomial()]), and for raw words and bytes
+#'   ([mt_uint32()], [mt_randbytes()], [pcg64_bytes()]);
+#' * where base R's counterpart names the count otherwise, so does vemo:
+#'   `size` for samples, where `n` is the population (`sample.int(n, size)`:
+#'   [mt_sample_int()], [pcg64_sample_int()]), and `nn` for the
+#'   hypergeometric, whose `n` is a parameter (`rhyper(nn, m, n, k)`:
+#'   [pcg64_hypergeometric()], [mt_np_hypergeometric()]);
+#' * integers in a range take the count as `size`, after their bounds
+#'   ([mt_randint()], [mt_randrange()], [mt_randbelow()],
+#'   [pcg64_integers()]), as the published functions they reproduce do;
 #' * a bound or a population size is `n`, as in `sample.int(n, size)`.
 #'
 #' Every number is a plain numeric vector, integer or double. A classed value
@@ -47,9 +52,11 @@
 #'
 #' The same generator handed to several parallel workers (forked by
 #' `parallel::mclapply()`, say) gives each of them a copy of the same state, so
-#' every worker draws the same numbers. Give each worker a stream of its own instead:
-#' spawn independent PCG64 generators with `pcg64_spawn()`, or jump an MT19937
-#' generator ahead with `mt_jump()` once per worker. `mt_copy()` and
+#' every worker draws the same numbers. Give each worker a stream of its own
+#' instead: spawn independent PCG64 generators with [pcg64_spawn()], or make
+#' MT19937 streams jumped apart with [mt_streams()]. To let base R's own
+#' functions (and packages that call them) draw from such a stream in a
+#' worker, see [register_base_rng()]. [mt_copy()] and
 #' `pcg64_copy()` make an independent generator that starts from the current
 #' state, for replaying a stream rather than splitting it.
 #'

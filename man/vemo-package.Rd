@@ -7,20 +7,13 @@
 \title{vemo: reproducible Mersenne Twister and PCG64 random streams}
 \description{
 Two seedable generators whose output is fixed bit for bit by published
-algorithms and seeding rules:
+algorithms and seeding rules: \code{\link[=mt19937]{mt19937()}}, the Mersenne Twister MT19937,
+and \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG). Each draws
+uniforms, words, bounded integers, bytes, permutations, samples and some
+thirty distributions; MT19937 has a second, legacy family of draws
+(\verb{mt_np_*()}). The section "Families of draws" below lists them.
 }
 \details{
-\itemize{
-\item \code{\link[=mt19937]{mt19937()}}, the Mersenne Twister MT19937, with uniform doubles, 32-bit
-words, k-bit words, bounded integers, permutations, normal deviates by two
-methods sharing one cached value, uniform ranges, exponentials, sampling
-with and without replacement and with weights, and state export and
-import;
-\item \code{\link[=pcg64]{pcg64()}}, PCG64 (XSL-RR output on a 128-bit LCG), with uniform doubles
-and ranges, 32-bit words, bounded integers, permutations, and state
-export and import.
-}
-
 Each generator is an object that holds its own state: drawing from one never
 touches R's own random number stream (\code{.Random.seed}) or another generator.
 A generator refers to its state like an environment: copies made by
@@ -36,13 +29,20 @@ class \code{vemo_error_finalized}.
 }
 \section{Arguments}{
 
-The functions follow R's own conventions, those of \code{runif(n)} and
+The functions follow base R's conventions, those of \code{rnorm(n)} and
 \code{sample.int(n, size)}:
 \itemize{
-\item a count of continuous draws (uniform doubles, normal deviates) is \code{n}, as
-in \code{runif(n)}, and so is a count of raw 32-bit words (\code{\link[=mt_uint32]{mt_uint32()}},
-\code{\link[=pcg64_uint32]{pcg64_uint32()}}), which stand for the generator's output itself;
-\item a count of integer draws, or a sample size, is \code{size};
+\item the number of values drawn is \code{n}, as in \code{rnorm(n)} and \code{rpois(n, lambda)}, for every distribution, discrete ones included
+(\code{\link[=mt_poisson]{mt_poisson()}}, \code{\link[=pcg64_binomial]{pcg64_binomial()}}), and for raw words and bytes
+(\code{\link[=mt_uint32]{mt_uint32()}}, \code{\link[=mt_randbytes]{mt_randbytes()}}, \code{\link[=pcg64_bytes]{pcg64_bytes()}});
+\item where base R's counterpart names the count otherwise, so does vemo:
+\code{size} for samples, where \code{n} is the population (\code{sample.int(n, size)}:
+\code{\link[=mt_sample_int]{mt_sample_int()}}, \code{\link[=pcg64_sample_int]{pcg64_sample_int()}}), and \code{nn} for the
+hypergeometric, whose \code{n} is a parameter (\code{rhyper(nn, m, n, k)}:
+\code{\link[=pcg64_hypergeometric]{pcg64_hypergeometric()}}, \code{\link[=mt_np_hypergeometric]{mt_np_hypergeometric()}});
+\item integers in a range take the count as \code{size}, after their bounds
+(\code{\link[=mt_randint]{mt_randint()}}, \code{\link[=mt_randrange]{mt_randrange()}}, \code{\link[=mt_randbelow]{mt_randbelow()}},
+\code{\link[=pcg64_integers]{pcg64_integers()}}), as the published functions they reproduce do;
 \item a bound or a population size is \code{n}, as in \code{sample.int(n, size)}.
 }
 
@@ -60,9 +60,11 @@ a draw from either advances both.
 
 The same generator handed to several parallel workers (forked by
 \code{parallel::mclapply()}, say) gives each of them a copy of the same state, so
-every worker draws the same numbers. Give each worker a stream of its own instead:
-spawn independent PCG64 generators with \code{pcg64_spawn()}, or jump an MT19937
-generator ahead with \code{mt_jump()} once per worker. \code{mt_copy()} and
+every worker draws the same numbers. Give each worker a stream of its own
+instead: spawn independent PCG64 generators with \code{\link[=pcg64_spawn]{pcg64_spawn()}}, or make
+MT19937 streams jumped apart with \code{\link[=mt_streams]{mt_streams()}}. To let base R's own
+functions (and packages that call them) draw from such a stream in a
+worker, see \code{\link[=register_base_rng]{register_base_rng()}}. \code{\link[=mt_copy]{mt_copy()}} and
 \code{pcg64_copy()} make an independent generator that starts from the current
 state, for replaying a stream rather than splitting it.
 }
