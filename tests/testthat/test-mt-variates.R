@@ -72,12 +72,11 @@ test_that("a gamma u1 outside (1e-7, 0.9999999) is drawn again, alone", {
   }
 })
 
-test_that("beta deviates follow the rule, with no second gamma after a zero", {
+test_that("beta deviates follow the rule, in logarithms where the first gamma underflows", {
+  # Shapes of 0.001 to 1e-10 make many first gammas underflow to 0.
   expect_known("mt_beta", function(g, n, p) mt_beta(g, n, p[1], p[2]),
                function(g, n, p) draws(n, function() ref_mt_beta(uniforms_of(g), p[1], p[2], fixture_pow)),
-               list(c(2, 3), c(0.5, 0.5), c(0.001, 2)), n = 12L)
-  # A first shape of 0.001 makes most first gammas underflow to 0.
-  expect_gt(sum(mt_beta(mt19937(20260101), 12, 0.001, 2) == 0), 0)
+               list(c(2, 3), c(0.5, 0.5), c(0.001, 2), c(0.003, 0.003), c(1e-10, 2e-10)), n = 12L)
 })
 
 test_that("von Mises deviates follow the rule on both sides of mu and wrap into [0, 2 pi]", {

@@ -587,26 +587,40 @@ class mt19937_draws {
   void shuffle(RandomIt first, RandomIt last) {
     mt_shuffle(rec(), first, last);
   }
-  // As mt_poisson() and mt_binomial_btpe() in R, with their domains.
-  int64_t poisson(double lambda) { return dist_poisson(self(), lambda); }
-  int64_t binomial_btpe(int64_t n, double p) { return dist_binomial_btpe(self(), n, p); }
+  // As mt_poisson() and mt_binomial_btpe() in R, with their domains; a
+  // parameter outside them (NaN included) gives -1 and draws nothing.
+  int64_t poisson(double lambda) { return dist_poisson_valid(lambda) ? dist_poisson(self(), lambda) : -1; }
+  int64_t binomial_btpe(int64_t n, double p) {
+    return dist_binomial_valid(n, p) ? dist_binomial_btpe(self(), n, p) : -1;
+  }
 
   // Variates, as mt_normal(), mt_gamma(), ... in R, one value per call with
-  // the domains given there (see vemo/variates.h).
+  // the domains given there (see vemo/variates.h). Where a rejection loop
+  // depends on them, a parameter outside its domain (NaN included) gives NaN,
+  // or -1 from binomial(), and draws nothing; binomial() takes sizes up to
+  // 2^53 - 1.
   double normal(double mean = 0.0, double sd = 1.0) { return variate_normal_ratio(self(), mean, sd); }
   double lognormal(double meanlog = 0.0, double sdlog = 1.0) {
     return variate_lognormal(self(), meanlog, sdlog);
   }
-  double gamma(double shape, double scale = 1.0) { return variate_gamma(self(), shape, scale); }
-  double beta(double shape1, double shape2) { return variate_beta(self(), shape1, shape2); }
-  double vonmises(double mu, double kappa) { return variate_vonmises(self(), mu, kappa); }
+  double gamma(double shape, double scale = 1.0) {
+    return variate_gamma_valid(shape, scale) ? variate_gamma(self(), shape, scale) : NAN;
+  }
+  double beta(double shape1, double shape2) {
+    return variate_beta_valid(shape1, shape2) ? variate_beta(self(), shape1, shape2) : NAN;
+  }
+  double vonmises(double mu, double kappa) {
+    return variate_vonmises_valid(mu, kappa) ? variate_vonmises(self(), mu, kappa) : NAN;
+  }
   double triangular(double min = 0.0, double max = 1.0) { return variate_triangular(self(), min, max); }
   double triangular(double min, double max, double mode) {
     return variate_triangular(self(), min, max, mode);
   }
   double pareto(double shape) { return variate_pareto(self(), shape); }
   double weibull(double shape, double scale = 1.0) { return variate_weibull(self(), shape, scale); }
-  int64_t binomial(int64_t size, double prob) { return variate_binomial(self(), size, prob); }
+  int64_t binomial(int64_t size, double prob) {
+    return variate_binomial_valid(size, prob) ? variate_binomial(self(), size, prob) : -1;
+  }
   int64_t randrange(int64_t stop) { return variate_randrange(self(), stop); }
   int64_t randrange(int64_t start, int64_t stop, int64_t step = 1) {
     return variate_randrange(self(), start, stop, step);
