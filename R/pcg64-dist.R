@@ -58,7 +58,10 @@ check_spread <- function(rate, scale, call = sys.call(-1L)) {
 #' [vemo_cpp]).
 #'
 #' The parameters are recycled along the draws as in [rnorm()]; each is a
-#' numeric vector of one element or more.
+#' numeric vector of one element or more. A value beyond the double range is
+#' `-Inf` or `Inf`, its correctly rounded value: `mean + sd * Z` for an `sd`
+#' near `.Machine$double.xmax`, say, and from `pcg64_lognormal()` any `exp()`
+#' above about 709.78.
 #'
 #' @inheritParams pcg64_seed
 #' @param n Number of values, a whole number from 0.
@@ -100,7 +103,11 @@ pcg64_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' same bit for bit on every platform, and the same as the C++ engine's
 #' `exponential()` and `gamma(a)` (see [vemo_cpp]).
 #'
-#' The parameters are recycled along the draws as in [rgamma()].
+#' The parameters are recycled along the draws as in [rgamma()]. A value
+#' beyond the double range is `Inf`, its correctly rounded value: the largest
+#' exponential is about 44.4, so it can be past the range for a rate below
+#' about 2.5e-307 or a scale above about 4e306 (and a gamma of a larger shape
+#' sooner).
 #'
 #' @inheritParams pcg64_normal
 #' @param rate,scale Rate or scale, finite numbers above 0; give at most
@@ -141,10 +148,13 @@ pcg64_gamma <- function(g, n = 1L, shape, rate, scale) {
 #' `a / (a + b)` and 0 otherwise (any other value would have a probability
 #' below 1e-100). The values are the same bit for bit on every platform.
 #'
-#' The parameters are recycled along the draws as in [rbeta()].
+#' The parameters are recycled along the draws as in [rbeta()]. Shapes whose
+#' sum overflows (two of 9e307, say) are refused: the two gammas' sum is then
+#' infinite too, and every value would be 0.
 #'
 #' @inheritParams pcg64_normal
-#' @param shape1,shape2 Shapes, finite numbers above 0.
+#' @param shape1,shape2 Shapes, finite numbers above 0, with a finite sum
+#'   `shape1 + shape2` at each draw.
 #' @return A double vector of length `n`.
 #' @family PCG64 distributions
 #' @export
