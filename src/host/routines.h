@@ -84,6 +84,30 @@ SEXP ffi_pcg64_geometric(SEXP g, SEXP n, SEXP prob);
 SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
 SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda);
 SEXP ffi_mt_seed_bytes_digest(SEXP g, SEXP raw_bytes);
+// The legacy family's continuous draws.
+SEXP ffi_mt_np_exponential(SEXP g, SEXP n, SEXP scale);
+SEXP ffi_mt_np_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale);
+SEXP ffi_mt_np_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2);
+SEXP ffi_mt_np_chisq(SEXP g, SEXP n, SEXP df, SEXP ncp);
+SEXP ffi_mt_np_f(SEXP g, SEXP n, SEXP df1, SEXP df2, SEXP ncp);
+SEXP ffi_mt_np_t(SEXP g, SEXP n, SEXP df);
+SEXP ffi_mt_np_cauchy(SEXP g, SEXP n, SEXP location, SEXP scale);
+SEXP ffi_mt_np_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog);
+SEXP ffi_mt_np_pareto(SEXP g, SEXP n, SEXP shape);
+SEXP ffi_mt_np_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale);
+SEXP ffi_mt_np_power(SEXP g, SEXP n, SEXP shape);
+SEXP ffi_mt_np_laplace(SEXP g, SEXP n, SEXP location, SEXP scale);
+SEXP ffi_mt_np_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale);
+SEXP ffi_mt_np_logistic(SEXP g, SEXP n, SEXP location, SEXP scale);
+SEXP ffi_mt_np_rayleigh(SEXP g, SEXP n, SEXP scale);
+SEXP ffi_mt_np_wald(SEXP g, SEXP n, SEXP mean, SEXP scale);
+SEXP ffi_mt_np_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
+SEXP ffi_mt_np_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa);
+SEXP ffi_mt_np_dirichlet(SEXP g, SEXP n, SEXP alpha);
+SEXP ffi_base_rng_hand_over(SEXP kind, SEXP g);
+SEXP ffi_base_rng_settle();
+SEXP ffi_base_rng_kind();
+SEXP ffi_base_rng_state();
 }
 
 #endif
