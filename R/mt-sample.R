@@ -46,10 +46,7 @@ mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
 #' @export
 mt_exponential <- function(g, n = 1L, rate = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  if (!missing(rate)) {
-    rate <- check_param(rate, spread_params$rate, n)
-    check_rate(rate)
-  }
+  if (!missing(rate)) rate <- check_param(rate, spread_params$rate, n)
   .Call(ffi_mt_exponential_recycled, g, n, rate)
 }
 

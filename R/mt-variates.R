@@ -120,21 +120,26 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' mt_beta(g, 3, 2, 3)
 mt_gamma <- function(g, n = 1L, shape, scale = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_mt_gamma, g, n, check_param(shape, shape_scale_params$shape, n),
-        check_param(scale, shape_scale_params$scale, n))
+  .Call(ffi_mt_gamma, g, n, check_param(shape, mt_gamma_params$shape, n),
+        check_param(scale, mt_gamma_params$scale, n))
 }
 
 shape_scale_params <- params(shape = domain_above_0, scale = defaulted(domain_above_0))
+
+# Cheng's test loses the gamma law from about shape 1e14.
+cheng_shape <- domain(above = 0, to = 1e13)
+mt_gamma_params <- params(shape = cheng_shape, scale = defaulted(domain_above_0))
 
 #' @rdname mt_gamma
 #' @export
 mt_beta <- function(g, n = 1L, shape1, shape2) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_mt_beta, g, n, check_param(shape1, beta_params$shape1, n),
-        check_param(shape2, beta_params$shape2, n))
+  .Call(ffi_mt_beta, g, n, check_param(shape1, mt_beta_params$shape1, n),
+        check_param(shape2, mt_beta_params$shape2, n))
 }
 
 beta_params <- params(shape1 = domain_above_0, shape2 = domain_above_0)
+mt_beta_params <- params(shape1 = cheng_shape, shape2 = cheng_shape)
 
 #' Von Mises deviates from an MT19937 generator
 #'
@@ -172,7 +177,8 @@ mt_vonmises <- function(g, n = 1L, mu, kappa) {
         check_param(kappa, vonmises_params$kappa, n))
 }
 
-vonmises_params <- params(mu = domain_finite, kappa = domain_from_0)
+# The larger mu, the fewer of the angle's digits mu + theta keeps.
+vonmises_params <- params(mu = domain(from = -1e6, to = 1e6), kappa = domain_from_0)
 
 #' Triangular deviates from an MT19937 generator
 #'
@@ -301,13 +307,9 @@ mt_weibull <- function(g, n = 1L, shape, scale = 1) {
 #' mt_binomial(g, 3, size = 2^31 - 1, prob = 0.5)
 mt_binomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_mt_binomial, g, n, check_param(size, mt_binomial_params$size, n),
-        check_param(prob, mt_binomial_params$prob, n))
+  .Call(ffi_mt_binomial, g, n, check_param(size, binomial_params$size, n),
+        check_param(prob, binomial_params$prob, n))
 }
-
-mt_binomial_params <- params(size = domain(from = 0, to = 2^53 - 1, whole = TRUE,
-                                           labels = c(high = "2^53 - 1")),
-                             prob = domain_probability)
 
 #' Integers in a range with a step from an MT19937 generator
 #'

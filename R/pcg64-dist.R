@@ -127,9 +127,23 @@ pcg64_gamma_params <- params(shape = domain_from_0)
 #' g <- pcg64(1)
 #' pcg64_beta(g, 3, shape1 = 2, shape2 = 3)
 pcg64_beta <- function(g, n = 1L, shape1, shape2) {
-  if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_beta, g, n, check_param(shape1, beta_params$shape1, n),
-        check_param(shape2, beta_params$shape2, n))
+  call <- sys.call()
+  if (missing(g)) abort_missing("g", call)
+  shape1 <- check_param(shape1, beta_params$shape1, n)
+  shape2 <- check_param(shape2, beta_params$shape2, n)
+  check_shape_sum(n, shape1, shape2, call)
+  .Call(ffi_pcg64_beta, g, n, shape1, shape2)
+}
+
+# Refuses beta shapes whose sum overflows at some draw (so would the sum of
+# their gammas); returns the recycled draws of both.
+check_shape_sum <- function(n, shape1, shape2, call) {
+  draws <- recycled_draws(n, shape1, shape2)
+  over <- !is.finite(draws[[1L]] + draws[[2L]])
+  if (any(over)) {
+    abort_draw(over, "`shape1 + shape2` must be finite; draw %s has shape1 = %s and shape2 = %s.", draws, call)
+  }
+  invisible(draws)
 }
 
 #' Chi-squared deviates from a PCG64 generator

@@ -7,11 +7,7 @@
 mt_vonmises(g, n = 1L, mu, kappa)
 }
 \arguments{
-\item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
-
-\item{n}{Number of values, a whole number from 0.}
-
-\item{mu}{Mean direction in radians: finite numbers.}
+\item{mu}{Mean direction in radians: numbers from -1e6 to 1e6.}
 
 \item{kappa}{Concentration: finite numbers from 0.}
 }

@@ -118,12 +118,10 @@ test_that("binomial deviates follow every path of the rule", {
   rm(list = ls(binomial_paths), envir = binomial_paths)
   params <- list(c(10, 0), c(10, 1), c(1, 0.3), c(1, 0.9), c(0, 0.3), c(0, 0.7), c(20, 0.2),
                  c(20, 0.8), c(1e6, 1e-300), c(100, 0.3), c(100, 0.7), c(2147483647, 0.5),
-                 c(2^40, 0.25), c(2^53 - 1, 0.9))
+                 c(2147483647, 0.9))
   expect_known("mt_binomial", function(g, n, p) mt_binomial(g, n, p[1], p[2]),
-               function(g, n, p) {
-                 x <- draws(n, function() ref_mt_binomial(uniforms_of(g), p[1], p[2]))
-                 if (p[1] <= 2147483647) as.integer(x) else x
-               }, params, n = 40L)
+               function(g, n, p) as.integer(draws(n, function() ref_mt_binomial(uniforms_of(g), p[1], p[2]))),
+               params, n = 40L)
   expect_setequal(ls(binomial_paths), c("prob 0", "prob 1", "bernoulli", "flip", "geometric",
                                         "geometric, no draw", "btrs", "btrs, quick",
                                         "btrs, squeeze accepts", "btrs, squeeze rejects"))
@@ -218,7 +216,7 @@ test_that("parameters are recycled along the draws, each draw as a single one", 
     pareto = list(function(g, n, p) mt_pareto(g, n, p[[1]]), list(c(1, 3, 0.5))),
     weibull = list(function(g, n, p) mt_weibull(g, n, p[[1]], p[[2]]), list(c(1, 3), c(2, 1, 0.5))),
     binomial = list(function(g, n, p) mt_binomial(g, n, p[[1]], p[[2]]), list(c(5, 100, 1e6), c(0.5, 0.1))),
-    binomial_wide = list(function(g, n, p) mt_binomial(g, n, p[[1]], p[[2]]), list(c(5, 2^40), c(0.5, 0.1, 0.9))),
+    binomial_wide = list(function(g, n, p) mt_binomial(g, n, p[[1]], p[[2]]), list(c(5, 2147483647), c(0.5, 0.1, 0.9))),
     randrange_below = list(function(g, n, p) mt_randrange(g, p[[1]], size = n), list(c(10, 1, 2^33))),
     randrange = list(function(g, n, p) mt_randrange(g, p[[1]], p[[2]], size = n), list(c(0, 5), c(10, 100, 6))),
     randrange_step = list(function(g, n, p) mt_randrange(g, p[[1]], p[[2]], p[[3]], size = n),
