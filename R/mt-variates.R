@@ -82,7 +82,7 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #'
 #' Shapes above 1e13 are refused. Cheng's test subtracts terms of the shape's
 #' size, whose roundings move it by about `3e-16 * a`: from about 1e14 the
-#' values' spread drifts from the gamma law's (0.6% too wide at 2e14, 64%
+#' values' variance drifts from the gamma law's (0.6% too large at 2e14, 64%
 #' from 1e17), and from 2^1023 the set-up itself overflows and no attempt is
 #' ever accepted.
 #'
@@ -155,7 +155,6 @@ mt_beta_params <- params(shape1 = cheng_shape, shape2 = cheng_shape)
 #'
 #' Parameters are recycled along the `n` draws as in [mt_normal()].
 #'
-#' @inheritParams mt_normal
 #' `mu` is refused beyond -1e6 to 1e6: the value is the sum of `mu` and an
 #' angle, reduced, and the larger `mu`, the fewer of the angle's digits the
 #' sum keeps (to about 1e-10 at 1e6, a few digits at 1e12, none from 2^53,
@@ -163,6 +162,7 @@ mt_beta_params <- params(shape1 = cheng_shape, shape2 = cheng_shape)
 #' the values of every other `mu` in their last bits, so it is left to the
 #' caller: `mu %% (2 * pi)` gives the same law.
 #'
+#' @inheritParams mt_normal
 #' @param mu Mean direction in radians: numbers from -1e6 to 1e6.
 #' @param kappa Concentration: finite numbers from 0.
 #' @return A double vector of length `n`, with values in \[0, 2 pi\].
@@ -289,8 +289,8 @@ mt_weibull <- function(g, n = 1L, shape, scale = 1) {
 #' `size` is refused above 2147483647, as for [pcg64_binomial()] and
 #' [mt_binomial_btpe()] and for the same reason: BTRS's final test subtracts
 #' log-gammas of the size's magnitude, whose roundings grow with it; from
-#' about 2^44 the counts' spread drifts from the binomial law's (1.2% too
-#' wide at 2^44 with `prob = 0.001`). Within R's integers every count fits
+#' about 2^44 the counts' variance drifts from the binomial law's (1.2% too
+#' large at 2^44 with `prob = 0.001`). Within R's integers every count fits
 #' an integer vector.
 #'
 #' @inheritParams mt_normal

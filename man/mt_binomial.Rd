@@ -39,8 +39,8 @@ Parameters are recycled along the \code{n} draws as in \code{\link[=mt_normal]{m
 \code{size} is refused above 2147483647, as for \code{\link[=pcg64_binomial]{pcg64_binomial()}} and
 \code{\link[=mt_binomial_btpe]{mt_binomial_btpe()}} and for the same reason: BTRS's final test subtracts
 log-gammas of the size's magnitude, whose roundings grow with it; from
-about 2^44 the counts' spread drifts from the binomial law's (1.2\% too
-wide at 2^44 with \code{prob = 0.001}). Within R's integers every count fits
+about 2^44 the counts' variance drifts from the binomial law's (1.2\% too
+large at 2^44 with \code{prob = 0.001}). Within R's integers every count fits
 an integer vector.
 }
 \examples{

@@ -44,7 +44,7 @@ range (a scale near \code{.Machine$double.xmax}, say) the value is \code{Inf}.
 
 Shapes above 1e13 are refused. Cheng's test subtracts terms of the shape's
 size, whose roundings move it by about \code{3e-16 * a}: from about 1e14 the
-values' spread drifts from the gamma law's (0.6\% too wide at 2e14, 64\%
+values' variance drifts from the gamma law's (0.6\% too large at 2e14, 64\%
 from 1e17), and from 2^1023 the set-up itself overflows and no attempt is
 ever accepted.
 

@@ -130,7 +130,7 @@ constexpr double VARIATE_CHENG_SHAPE_LIMIT = 0x1.fffffffffffffp+1022;
 // The largest shape of vemo::mt19937's gamma() and beta() and of mt_gamma()
 // and mt_beta() in R. Cheng's test has terms the size of the shape, and their
 // roundings shift it by about shape * 3e-16: 2e7 draws see the law's
-// variance drift from shape 1e14 (0.6% too wide at 2e14, 64% from 1e17).
+// variance drift from shape 1e14 (0.6% too large at 2e14, 64% from 1e17).
 constexpr double VARIATE_GAMMA_SHAPE_MAX = 1e13;
 
 // Whether vemo::mt19937's gamma(shape, scale) takes these parameters (NaN
