@@ -81,7 +81,9 @@
 #' without drawing, as in R. The exception is a rejection loop that a
 #' parameter could keep from ending (a NaN fails every test): the engines'
 #' `gamma()`, `beta()`, `vonmises()`, `binomial()`, `binomial_btpe()`,
-#' `negative_binomial()` and `poisson()` give NaN, or -1 for a count, for a
+#' `negative_binomial()` and `poisson()`, and the legacy family's
+#' `np_gamma()`, `np_beta()`, `np_chisq()`, `np_f()`, `np_t()`,
+#' `np_vonmises()` and their like, give NaN, or -1 for a count, for a
 #' parameter outside the R function's domain, drawing nothing (the MT19937
 #' `binomial()` takes sizes up to 2^53 - 1). The free functions behind them
 #' do not check; `vemo::variate_gamma_valid()`, `vemo::dist_poisson_valid()`

@@ -85,7 +85,9 @@ are stated in the header comments and not checked (for example
 without drawing, as in R. The exception is a rejection loop that a
 parameter could keep from ending (a NaN fails every test): the engines'
 \code{gamma()}, \code{beta()}, \code{vonmises()}, \code{binomial()}, \code{binomial_btpe()},
-\code{negative_binomial()} and \code{poisson()} give NaN, or -1 for a count, for a
+\code{negative_binomial()} and \code{poisson()}, and the legacy family's
+\code{np_gamma()}, \code{np_beta()}, \code{np_chisq()}, \code{np_f()}, \code{np_t()},
+\code{np_vonmises()} and their like, give NaN, or -1 for a count, for a
 parameter outside the R function's domain, drawing nothing (the MT19937
 \code{binomial()} takes sizes up to 2^53 - 1). The free functions behind them
 do not check; \code{vemo::variate_gamma_valid()}, \code{vemo::dist_poisson_valid()}
