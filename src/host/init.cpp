@@ -112,6 +112,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_base_rng_settle, 0),
     CALLDEF(ffi_base_rng_kind, 0),
     CALLDEF(ffi_base_rng_state, 0),
+    CALLDEF(ffi_simd_paths, 1),
     {nullptr, nullptr, 0}};
 
 // R's entry points for a user-supplied generator (src/host/base_rng.cpp),

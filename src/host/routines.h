@@ -108,6 +108,7 @@ SEXP ffi_base_rng_hand_over(SEXP kind, SEXP g);
 SEXP ffi_base_rng_settle();
 SEXP ffi_base_rng_kind();
 SEXP ffi_base_rng_state();
+SEXP ffi_simd_paths(SEXP off);
 }
 
 #endif
