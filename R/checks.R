@@ -175,22 +175,3 @@ check_uniform_bounds <- function(min, max, n = max(length(min), length(max)),
   }
   invisible(TRUE)
 }
-
-# Exponential rates, checked to be finite and above 0 by the caller, must not
-# be so small that the largest deviate, -log(2^-53) / rate, overflows. That is
-# the same division, so the test is exact.
-check_rate <- function(rate, call = sys.call(-1L)) {
-  bad <- which(is.infinite(-log(2^-53) / rate))
-  if (length(bad)) {
-    i <- bad[[1L]]
-    where <- ", not"
-    if (length(rate) > 1L) where <- sprintf("; element %s is", format(i, scientific = FALSE))
-    abort_argument(sprintf("`rate` must be at least %s, so that every deviate is finite%s %s.",
-                           format_number(min_rate, exact = TRUE), where,
-                           describe(rate[[i]])), call)
-  }
-  invisible(TRUE)
-}
-
-# The smallest rate whose largest deviate is finite: about 2.04e-307.
-min_rate <- -log(2^-53) / .Machine$double.xmax

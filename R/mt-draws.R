@@ -99,7 +99,9 @@ shuffle_length <- function(x, call = sys.call(-1L)) {
 #' rounded on its own, so the results are the same bits on every build that
 #' uses a correctly rounded math library. `mt_randn()` recycles `mean` and
 #' `sd` along its `n` draws as [rnorm()] does; single values give the same
-#' values as ever.
+#' values as ever. A deviate beyond the double range (with an `sd` near
+#' `.Machine$double.xmax`, say) is `-Inf` or `Inf`, its correctly rounded
+#' value.
 #'
 #' [mt_normal()] is a third normal function, by the ratio of uniforms: one
 #' deviate at a time with no cache, so it neither reads nor changes the one

@@ -113,14 +113,8 @@ mt_np_beta <- function(g, n = 1L, shape1, shape2) {
   shape1 <- check_param(shape1, beta_params$shape1, n)
   shape2 <- check_param(shape2, beta_params$shape2, n)
   n <- check_count(n, "n", call = call)
-  draws <- recycled_draws(n, shape1, shape2)
-  a <- draws[[1L]]
-  b <- draws[[2L]]
-  over <- !is.finite(a + b)
-  if (any(over)) {
-    abort_draw(over, "`shape1 + shape2` must be finite; draw %s has shape1 = %s and shape2 = %s.", draws, call)
-  }
-  tiny <- a < 2.1e-307 & b < 2.1e-307
+  draws <- check_shape_sum(n, shape1, shape2, call)
+  tiny <- draws[[1L]] < 2.1e-307 & draws[[2L]] < 2.1e-307
   if (any(tiny)) {
     abort_draw(tiny, "`shape1` or `shape2` must be at least 2.1e-307; draw %s has shape1 = %s and shape2 = %s.",
                draws, call)

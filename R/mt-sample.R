@@ -16,8 +16,9 @@
 #'
 #' `mt_exponential()` draws `n` exponential deviates, each
 #' `-log(1 - u) / rate`. The largest is `-log(2^-53) / rate`, about
-#' `36.7 / rate`; a rate so small that it overflows (below about 2.04e-307)
-#' is refused.
+#' `36.7 / rate`; for a rate below about 2.04e-307 the largest values exceed
+#' the double range and are `Inf`, their correctly rounded value (as base R's
+#' [rexp()] gives them).
 #'
 #' As in base R, `n` counts continuous draws (`runif(n)`, `rexp(n)`), and
 #' the parameters are recycled along them as [runif()] and [rexp()] recycle
@@ -45,10 +46,7 @@ mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
 #' @export
 mt_exponential <- function(g, n = 1L, rate = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  if (!missing(rate)) {
-    rate <- check_param(rate, spread_params$rate, n)
-    check_rate(rate)
-  }
+  if (!missing(rate)) rate <- check_param(rate, spread_params$rate, n)
   .Call(ffi_mt_exponential_recycled, g, n, rate)
 }
 

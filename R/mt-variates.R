@@ -20,6 +20,10 @@
 #' and the like are the C library's, so a seed gives the same values on every
 #' build that uses the same math library.
 #'
+#' A value beyond the double range is `-Inf` or `Inf`, its correctly rounded
+#' value: `mean + z * sd` for an `sd` near `.Machine$double.xmax`, say, and
+#' from `mt_lognormal()` any `exp()` of a deviate above about 709.78.
+#'
 #' @section Three normal functions:
 #' vemo draws normal deviates from MT19937 in three ways, and each gives its
 #' own stream:
@@ -73,11 +77,27 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #'   attempt;
 #'
 #' and returns `x * s`. There is no `rate` argument: `1 / rate` would round,
-#' and the stream is defined on the scale.
+#' and the stream is defined on the scale. Where `x * s` exceeds the double
+#' range (a scale near `.Machine$double.xmax`, say) the value is `Inf`.
 #'
-#' `mt_beta()` draws `y` from `mt_gamma()` with `shape1` and scale 1; when `y`
-#' is 0 the value is 0 and nothing more is drawn, otherwise it is
-#' `y / (y + z)` for `z` from `mt_gamma()` with `shape2`.
+#' Shapes above 1e13 are refused. Cheng's test subtracts terms of the shape's
+#' size, whose roundings move it by about `3e-16 * a`: from about 1e14 the
+#' values' variance drifts from the gamma law's (0.6% too large at 2e14, 64%
+#' from 1e17), and from 2^1023 the set-up itself overflows and no attempt is
+#' ever accepted.
+#'
+#' `mt_beta()` draws `y` from `mt_gamma()` with `shape1` and scale 1 and
+#' returns `y / (y + z)` for `z` from `mt_gamma()` with `shape2`. For a small
+#' `shape1`, `y` underflows to 0 with probability about `exp(-744 * shape1)`
+#' (the published rule then returns 0, which for two equal shapes of 0.003
+#' puts 0.5046 of the values below 1/2 instead of half). There the value is
+#' worked out from logarithms instead: `ly = log(p) / shape1` for the `p` of
+#' which `y = p^(1 / shape1)` underflowed, `lz` the logarithm of `z`
+#' (`log(p) / shape2` for the `p` that Ahrens and Dieter's method raised to
+#' `1 / shape2`, if it did), and with `m` the larger of the two, the value is
+#' `exp(ly - m - log(exp(ly - m) + exp(lz - m)))`. Every other value is the
+#' rule's; only a `y` of exactly 0 (from a uniform of exactly 0) still gives
+#' 0 without drawing `z`.
 #'
 #' The stream: the rule applied, in order, to the uniforms that [mt_random()]
 #' would draw from `g`, so a seed fixes every value bit for bit.
@@ -86,9 +106,10 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' is exactly what a single draw would give.
 #'
 #' @inheritParams mt_normal
-#' @param shape,scale Shape and scale: finite numbers above 0.
-#' @param shape1,shape2 The two shapes of the beta distribution: finite
-#'   numbers above 0.
+#' @param shape Shapes: numbers above 0 and at most 1e13.
+#' @param scale Scales: finite numbers above 0.
+#' @param shape1,shape2 The two shapes of the beta distribution: numbers
+#'   above 0 and at most 1e13.
 #' @return A double vector of length `n`.
 #' @family MT19937 variates
 #' @export
@@ -99,21 +120,26 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' mt_beta(g, 3, 2, 3)
 mt_gamma <- function(g, n = 1L, shape, scale = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_mt_gamma, g, n, check_param(shape, shape_scale_params$shape, n),
-        check_param(scale, shape_scale_params$scale, n))
+  .Call(ffi_mt_gamma, g, n, check_param(shape, mt_gamma_params$shape, n),
+        check_param(scale, mt_gamma_params$scale, n))
 }
 
 shape_scale_params <- params(shape = domain_above_0, scale = defaulted(domain_above_0))
+
+# Cheng's test loses the gamma law from about shape 1e14.
+cheng_shape <- domain(above = 0, to = 1e13)
+mt_gamma_params <- params(shape = cheng_shape, scale = defaulted(domain_above_0))
 
 #' @rdname mt_gamma
 #' @export
 mt_beta <- function(g, n = 1L, shape1, shape2) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_mt_beta, g, n, check_param(shape1, beta_params$shape1, n),
-        check_param(shape2, beta_params$shape2, n))
+  .Call(ffi_mt_beta, g, n, check_param(shape1, mt_beta_params$shape1, n),
+        check_param(shape2, mt_beta_params$shape2, n))
 }
 
 beta_params <- params(shape1 = domain_above_0, shape2 = domain_above_0)
+mt_beta_params <- params(shape1 = cheng_shape, shape2 = cheng_shape)
 
 #' Von Mises deviates from an MT19937 generator
 #'
@@ -129,8 +155,15 @@ beta_params <- params(shape1 = domain_above_0, shape2 = domain_above_0)
 #'
 #' Parameters are recycled along the `n` draws as in [mt_normal()].
 #'
+#' `mu` is refused beyond -1e6 to 1e6: the value is the sum of `mu` and an
+#' angle, reduced, and the larger `mu`, the fewer of the angle's digits the
+#' sum keeps (to about 1e-10 at 1e6, a few digits at 1e12, none from 2^53,
+#' where every value would be `mu` reduced). Reducing `mu` first would change
+#' the values of every other `mu` in their last bits, so it is left to the
+#' caller: `mu %% (2 * pi)` gives the same law.
+#'
 #' @inheritParams mt_normal
-#' @param mu Mean direction in radians: finite numbers.
+#' @param mu Mean direction in radians: numbers from -1e6 to 1e6.
 #' @param kappa Concentration: finite numbers from 0.
 #' @return A double vector of length `n`, with values in \[0, 2 pi\].
 #' @family MT19937 variates
@@ -144,7 +177,8 @@ mt_vonmises <- function(g, n = 1L, mu, kappa) {
         check_param(kappa, vonmises_params$kappa, n))
 }
 
-vonmises_params <- params(mu = domain_finite, kappa = domain_from_0)
+# The larger mu, the fewer of the angle's digits mu + theta keeps.
+vonmises_params <- params(mu = domain(from = -1e6, to = 1e6), kappa = domain_from_0)
 
 #' Triangular deviates from an MT19937 generator
 #'
@@ -202,6 +236,11 @@ check_mode <- function(n, ends, mode, call) {
 #' `scale * pow(-log(1 - u), 1 / shape)`. Both use one uniform per value and
 #' the C library's `pow()`.
 #'
+#' A value beyond the double range is `Inf`, its correctly rounded value: the
+#' largest Pareto value is `2^(53 / shape)`, past the range for a shape below
+#' about 0.0518, and the largest Weibull value is `scale * 36.74^(1 / shape)`,
+#' past it for a shape below about 0.00508 (or a large scale).
+#'
 #' The stream: the rule applied, in order, to the uniforms that [mt_random()]
 #' would draw from `g`, so a seed fixes every value bit for bit.
 #'
@@ -247,28 +286,30 @@ mt_weibull <- function(g, n = 1L, shape, scale = 1) {
 #'
 #' Parameters are recycled along the `n` draws as in [mt_normal()].
 #'
+#' `size` is refused above 2147483647, as for [pcg64_binomial()] and
+#' [mt_binomial_btpe()] and for the same reason: BTRS's final test subtracts
+#' log-gammas of the size's magnitude, whose roundings grow with it; from
+#' about 2^44 the counts' variance drifts from the binomial law's (1.2% too
+#' large at 2^44 with `prob = 0.001`). Within R's integers every count fits
+#' an integer vector.
+#'
 #' @inheritParams mt_normal
-#' @param size Number of trials: whole numbers from 0 to 2^53 - 1.
+#' @param size Number of trials: whole numbers from 0 to 2147483647.
 #' @param prob Probability of success: numbers from 0 to 1.
-#' @return A vector of length `n` holding whole numbers from 0 to `size`:
-#'   integer when each `size` that the draws use is at most 2147483647,
-#'   double otherwise.
+#' @return An integer vector of length `n` holding whole numbers from 0 to
+#'   `size`.
 #' @family MT19937 variates
 #' @export
 #' @examples
 #' g <- mt19937(1)
 #' mt_binomial(g, 5, size = 10, prob = 0.3)
 #' mt_binomial(g, 3, size = 1e6, prob = 0.4)
-#' mt_binomial(g, 3, size = 2^40, prob = 0.5)
+#' mt_binomial(g, 3, size = 2^31 - 1, prob = 0.5)
 mt_binomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_mt_binomial, g, n, check_param(size, mt_binomial_params$size, n),
-        check_param(prob, mt_binomial_params$prob, n))
+  .Call(ffi_mt_binomial, g, n, check_param(size, binomial_params$size, n),
+        check_param(prob, binomial_params$prob, n))
 }
-
-mt_binomial_params <- params(size = domain(from = 0, to = 2^53 - 1, whole = TRUE,
-                                           labels = c(high = "2^53 - 1")),
-                             prob = domain_probability)
 
 #' Integers in a range with a step from an MT19937 generator
 #'

@@ -20,7 +20,10 @@ spread_params <- params(rate = domain_above_0, scale = domain_above_0)
 #' [vemo_cpp]).
 #'
 #' The parameters are recycled along the draws as in [rnorm()]; each is a
-#' numeric vector of one element or more.
+#' numeric vector of one element or more. A value beyond the double range is
+#' `-Inf` or `Inf`, its correctly rounded value: `mean + sd * Z` for an `sd`
+#' near `.Machine$double.xmax`, say, and from `pcg64_lognormal()` any `exp()`
+#' above about 709.78.
 #'
 #' @inheritParams pcg64_seed
 #' @param n Number of values, a whole number from 0.
@@ -64,7 +67,11 @@ pcg64_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' same bit for bit on every platform, and the same as the C++ engine's
 #' `exponential()` and `gamma(a)` (see [vemo_cpp]).
 #'
-#' The parameters are recycled along the draws as in [rgamma()].
+#' The parameters are recycled along the draws as in [rgamma()]. A value
+#' beyond the double range is `Inf`, its correctly rounded value: the largest
+#' exponential is about 44.4, so it can be past the range for a rate below
+#' about 2.5e-307 or a scale above about 4e306 (and a gamma of a larger shape
+#' sooner).
 #'
 #' @inheritParams pcg64_normal
 #' @param rate,scale Rate or scale, finite numbers above 0; give at most
@@ -106,10 +113,13 @@ pcg64_gamma_params <- params(shape = domain_from_0)
 #' `a / (a + b)` and 0 otherwise (any other value would have a probability
 #' below 1e-100). The values are the same bit for bit on every platform.
 #'
-#' The parameters are recycled along the draws as in [rbeta()].
+#' The parameters are recycled along the draws as in [rbeta()]. Shapes whose
+#' sum overflows (two of 9e307, say) are refused: the two gammas' sum is then
+#' infinite too, and every value would be 0.
 #'
 #' @inheritParams pcg64_normal
-#' @param shape1,shape2 Shapes, finite numbers above 0.
+#' @param shape1,shape2 Shapes, finite numbers above 0, with a finite sum
+#'   `shape1 + shape2` at each draw.
 #' @return A double vector of length `n`.
 #' @family PCG64 distributions
 #' @export
@@ -117,9 +127,23 @@ pcg64_gamma_params <- params(shape = domain_from_0)
 #' g <- pcg64(1)
 #' pcg64_beta(g, 3, shape1 = 2, shape2 = 3)
 pcg64_beta <- function(g, n = 1L, shape1, shape2) {
-  if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_beta, g, n, check_param(shape1, beta_params$shape1, n),
-        check_param(shape2, beta_params$shape2, n))
+  call <- sys.call()
+  if (missing(g)) abort_missing("g", call)
+  shape1 <- check_param(shape1, beta_params$shape1, n)
+  shape2 <- check_param(shape2, beta_params$shape2, n)
+  check_shape_sum(n, shape1, shape2, call)
+  .Call(ffi_pcg64_beta, g, n, shape1, shape2)
+}
+
+# Refuses beta shapes whose sum overflows at some draw (so would the sum of
+# their gammas); returns the recycled draws of both.
+check_shape_sum <- function(n, shape1, shape2, call) {
+  draws <- recycled_draws(n, shape1, shape2)
+  over <- !is.finite(draws[[1L]] + draws[[2L]])
+  if (any(over)) {
+    abort_draw(over, "`shape1 + shape2` must be finite; draw %s has shape1 = %s and shape2 = %s.", draws, call)
+  }
+  invisible(draws)
 }
 
 #' Chi-squared deviates from a PCG64 generator

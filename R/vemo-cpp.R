@@ -33,9 +33,10 @@
 #'   distances), `random()`, `uniform(min, max)`, `integers(low, high)` (as
 #'   [pcg64_integers()], sharing the pending half-word), `next64()` and
 #'   `next32()`; and, from `<vemo/distributions.h>` (which it includes),
-#'   `normal()`, `exponential()`, `gamma(a)` and `poisson(lambda)` (an
-#'   `int64_t`), as [pcg64_normal()], [pcg64_exponential()], [pcg64_gamma()]
-#'   and [pcg64_poisson()] with their default parameters.
+#'   `normal()`, `exponential()`, `gamma(a)`, `beta(a, b)` and
+#'   `poisson(lambda)` (an `int64_t`), as [pcg64_normal()],
+#'   [pcg64_exponential()], [pcg64_gamma()], [pcg64_beta()] and
+#'   [pcg64_poisson()] with their default parameters.
 #' * `<vemo/distributions.h>`: the distributions over any engine with
 #'   `random()` and `next64()`: `vemo::dist_normal(e)`,
 #'   `vemo::dist_exponential(e)`, `vemo::dist_gamma(e, a)`,
@@ -77,7 +78,16 @@
 #' results then follow the C++ library's algorithms, not vemo's. Preconditions
 #' are stated in the header comments and not checked (for example
 #' `low < high`); bounds of 0 or 1 and ranges of one value give their value
-#' without drawing, as in R.
+#' without drawing, as in R. The exception is a rejection loop that a
+#' parameter could keep from ending (a NaN fails every test): the engines'
+#' `gamma()`, `beta()`, `vonmises()`, `binomial()`, `binomial_btpe()`,
+#' `negative_binomial()` and `poisson()`, and the legacy family's
+#' `np_gamma()`, `np_beta()`, `np_chisq()`, `np_f()`, `np_t()`,
+#' `np_vonmises()` and their like, give NaN, or -1 for a count, for a
+#' parameter outside the R function's domain, drawing nothing (the MT19937
+#' `binomial()` takes sizes up to 2^53 - 1). The free functions behind them
+#' do not check; `vemo::variate_gamma_valid()`, `vemo::dist_poisson_valid()`
+#' and their like tell whether they would.
 #'
 #' @section Drawing from a generator made in R:
 #' `<vemo/r_api.h>` (which includes R's headers, with `R_NO_REMAP`, so it may

@@ -11,14 +11,13 @@ mt_binomial(g, n = 1L, size, prob)
 
 \item{n}{Number of values, a whole number from 0.}
 
-\item{size}{Number of trials: whole numbers from 0 to 2^53 - 1.}
+\item{size}{Number of trials: whole numbers from 0 to 2147483647.}
 
 \item{prob}{Probability of success: numbers from 0 to 1.}
 }
 \value{
-A vector of length \code{n} holding whole numbers from 0 to \code{size}:
-integer when each \code{size} that the draws use is at most 2147483647,
-double otherwise.
+An integer vector of length \code{n} holding whole numbers from 0 to
+\code{size}.
 }
 \description{
 \code{mt_binomial()} draws the number of successes in \code{size} trials of
@@ -36,12 +35,19 @@ The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_ran
 would draw from \code{g}, so a seed fixes every value bit for bit.
 
 Parameters are recycled along the \code{n} draws as in \code{\link[=mt_normal]{mt_normal()}}.
+
+\code{size} is refused above 2147483647, as for \code{\link[=pcg64_binomial]{pcg64_binomial()}} and
+\code{\link[=mt_binomial_btpe]{mt_binomial_btpe()}} and for the same reason: BTRS's final test subtracts
+log-gammas of the size's magnitude, whose roundings grow with it; from
+about 2^44 the counts' variance drifts from the binomial law's (1.2\% too
+large at 2^44 with \code{prob = 0.001}). Within R's integers every count fits
+an integer vector.
 }
 \examples{
 g <- mt19937(1)
 mt_binomial(g, 5, size = 10, prob = 0.3)
 mt_binomial(g, 3, size = 1e6, prob = 0.4)
-mt_binomial(g, 3, size = 2^40, prob = 0.5)
+mt_binomial(g, 3, size = 2^31 - 1, prob = 0.5)
 }
 \seealso{
 Other MT19937 variates: 

@@ -14,10 +14,12 @@ mt_beta(g, n = 1L, shape1, shape2)
 
 \item{n}{Number of values, a whole number from 0.}
 
-\item{shape, scale}{Shape and scale: finite numbers above 0.}
+\item{shape}{Shapes: numbers above 0 and at most 1e13.}
 
-\item{shape1, shape2}{The two shapes of the beta distribution: finite
-numbers above 0.}
+\item{scale}{Scales: finite numbers above 0.}
+
+\item{shape1, shape2}{The two shapes of the beta distribution: numbers
+above 0 and at most 1e13.}
 }
 \value{
 A double vector of length \code{n}.
@@ -37,11 +39,27 @@ attempt;
 }
 \details{
 and returns \code{x * s}. There is no \code{rate} argument: \code{1 / rate} would round,
-and the stream is defined on the scale.
+and the stream is defined on the scale. Where \code{x * s} exceeds the double
+range (a scale near \code{.Machine$double.xmax}, say) the value is \code{Inf}.
 
-\code{mt_beta()} draws \code{y} from \code{mt_gamma()} with \code{shape1} and scale 1; when \code{y}
-is 0 the value is 0 and nothing more is drawn, otherwise it is
-\code{y / (y + z)} for \code{z} from \code{mt_gamma()} with \code{shape2}.
+Shapes above 1e13 are refused. Cheng's test subtracts terms of the shape's
+size, whose roundings move it by about \code{3e-16 * a}: from about 1e14 the
+values' variance drifts from the gamma law's (0.6\% too large at 2e14, 64\%
+from 1e17), and from 2^1023 the set-up itself overflows and no attempt is
+ever accepted.
+
+\code{mt_beta()} draws \code{y} from \code{mt_gamma()} with \code{shape1} and scale 1 and
+returns \code{y / (y + z)} for \code{z} from \code{mt_gamma()} with \code{shape2}. For a small
+\code{shape1}, \code{y} underflows to 0 with probability about \code{exp(-744 * shape1)}
+(the published rule then returns 0, which for two equal shapes of 0.003
+puts 0.5046 of the values below 1/2 instead of half). There the value is
+worked out from logarithms instead: \code{ly = log(p) / shape1} for the \code{p} of
+which \code{y = p^(1 / shape1)} underflowed, \code{lz} the logarithm of \code{z}
+(\code{log(p) / shape2} for the \code{p} that Ahrens and Dieter's method raised to
+\code{1 / shape2}, if it did), and with \code{m} the larger of the two, the value is
+\code{exp(ly - m - log(exp(ly - m) + exp(lz - m)))}. Every other value is the
+rule's; only a \code{y} of exactly 0 (from a uniform of exactly 0) still gives
+0 without drawing \code{z}.
 
 The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_random]{mt_random()}}
 would draw from \code{g}, so a seed fixes every value bit for bit.

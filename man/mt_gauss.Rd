@@ -38,7 +38,9 @@ Each deviate is \code{z * sd + mean} for a standard normal \code{z}, with every 
 rounded on its own, so the results are the same bits on every build that
 uses a correctly rounded math library. \code{mt_randn()} recycles \code{mean} and
 \code{sd} along its \code{n} draws as \code{\link[=rnorm]{rnorm()}} does; single values give the same
-values as ever.
+values as ever. A deviate beyond the double range (with an \code{sd} near
+\code{.Machine$double.xmax}, say) is \code{-Inf} or \code{Inf}, its correctly rounded
+value.
 
 \code{\link[=mt_normal]{mt_normal()}} is a third normal function, by the ratio of uniforms: one
 deviate at a time with no cache, so it neither reads nor changes the one

@@ -39,6 +39,10 @@ draw would be. The parameters are recycled along the draws as base R's
 of each. Every step is rounded on its own, and \code{log()}, \code{exp()}, \code{pow()}
 and the like are the C library's, so a seed gives the same values on every
 build that uses the same math library.
+
+A value beyond the double range is \code{-Inf} or \code{Inf}, its correctly rounded
+value: \code{mean + z * sd} for an \code{sd} near \code{.Machine$double.xmax}, say, and
+from \code{mt_lognormal()} any \code{exp()} of a deviate above about 709.78.
 }
 \section{Three normal functions}{
 

@@ -27,6 +27,11 @@ least 1.
 the C library's \code{pow()}.
 }
 \details{
+A value beyond the double range is \code{Inf}, its correctly rounded value: the
+largest Pareto value is \code{2^(53 / shape)}, past the range for a shape below
+about 0.0518, and the largest Weibull value is \code{scale * 36.74^(1 / shape)},
+past it for a shape below about 0.00508 (or a large scale).
+
 The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_random]{mt_random()}}
 would draw from \code{g}, so a seed fixes every value bit for bit.
 

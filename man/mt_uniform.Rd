@@ -37,8 +37,9 @@ gives 1.
 
 \code{mt_exponential()} draws \code{n} exponential deviates, each
 \code{-log(1 - u) / rate}. The largest is \code{-log(2^-53) / rate}, about
-\code{36.7 / rate}; a rate so small that it overflows (below about 2.04e-307)
-is refused.
+\code{36.7 / rate}; for a rate below about 2.04e-307 the largest values exceed
+the double range and are \code{Inf}, their correctly rounded value (as base R's
+\code{\link[=rexp]{rexp()}} gives them).
 
 As in base R, \code{n} counts continuous draws (\code{runif(n)}, \code{rexp(n)}), and
 the parameters are recycled along them as \code{\link[=runif]{runif()}} and \code{\link[=rexp]{rexp()}} recycle

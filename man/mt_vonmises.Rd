@@ -11,7 +11,7 @@ mt_vonmises(g, n = 1L, mu, kappa)
 
 \item{n}{Number of values, a whole number from 0.}
 
-\item{mu}{Mean direction in radians: finite numbers.}
+\item{mu}{Mean direction in radians: numbers from -1e6 to 1e6.}
 
 \item{kappa}{Concentration: finite numbers from 0.}
 }
@@ -31,6 +31,13 @@ The stream: the rule applied, in order, to the uniforms that \code{\link[=mt_ran
 would draw from \code{g}, so a seed fixes every value bit for bit.
 
 Parameters are recycled along the \code{n} draws as in \code{\link[=mt_normal]{mt_normal()}}.
+
+\code{mu} is refused beyond -1e6 to 1e6: the value is the sum of \code{mu} and an
+angle, reduced, and the larger \code{mu}, the fewer of the angle's digits the
+sum keeps (to about 1e-10 at 1e6, a few digits at 1e12, none from 2^53,
+where every value would be \code{mu} reduced). Reducing \code{mu} first would change
+the values of every other \code{mu} in their last bits, so it is left to the
+caller: \code{mu \%\% (2 * pi)} gives the same law.
 }
 \examples{
 g <- mt19937(1)

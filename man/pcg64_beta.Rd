@@ -11,7 +11,8 @@ pcg64_beta(g, n = 1L, shape1, shape2)
 
 \item{n}{Number of values, a whole number from 0.}
 
-\item{shape1, shape2}{Shapes, finite numbers above 0.}
+\item{shape1, shape2}{Shapes, finite numbers above 0, with a finite sum
+\code{shape1 + shape2} at each draw.}
 }
 \value{
 A double vector of length \code{n}.
@@ -26,7 +27,9 @@ for two shapes below 3e-103 a single uniform giving 1 with probability
 below 1e-100). The values are the same bit for bit on every platform.
 }
 \details{
-The parameters are recycled along the draws as in \code{\link[=rbeta]{rbeta()}}.
+The parameters are recycled along the draws as in \code{\link[=rbeta]{rbeta()}}. Shapes whose
+sum overflows (two of 9e307, say) are refused: the two gammas' sum is then
+infinite too, and every value would be 0.
 }
 \examples{
 g <- pcg64(1)

@@ -37,7 +37,11 @@ same bit for bit on every platform, and the same as the C++ engine's
 \code{exponential()} and \code{gamma(a)} (see \link{vemo_cpp}).
 }
 \details{
-The parameters are recycled along the draws as in \code{\link[=rgamma]{rgamma()}}.
+The parameters are recycled along the draws as in \code{\link[=rgamma]{rgamma()}}. A value
+beyond the double range is \code{Inf}, its correctly rounded value: the largest
+exponential is about 44.4, so it can be past the range for a rate below
+about 2.5e-307 or a scale above about 4e306 (and a gamma of a larger shape
+sooner).
 }
 \examples{
 g <- pcg64(1)

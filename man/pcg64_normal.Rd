@@ -35,7 +35,10 @@ on every platform, and the same as the C++ engine's \code{normal()} (see
 }
 \details{
 The parameters are recycled along the draws as in \code{\link[=rnorm]{rnorm()}}; each is a
-numeric vector of one element or more.
+numeric vector of one element or more. A value beyond the double range is
+\code{-Inf} or \code{Inf}, its correctly rounded value: \code{mean + sd * Z} for an \code{sd}
+near \code{.Machine$double.xmax}, say, and from \code{pcg64_lognormal()} any \code{exp()}
+above about 709.78.
 }
 \examples{
 g <- pcg64(1)

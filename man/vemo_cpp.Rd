@@ -39,9 +39,10 @@ words), \code{advance(delta)} and \code{jump(jumps)} (128-bit \code{vemo::U128}
 distances), \code{random()}, \code{uniform(min, max)}, \code{integers(low, high)} (as
 \code{\link[=pcg64_integers]{pcg64_integers()}}, sharing the pending half-word), \code{next64()} and
 \code{next32()}; and, from \verb{<vemo/distributions.h>} (which it includes),
-\code{normal()}, \code{exponential()}, \code{gamma(a)} and \code{poisson(lambda)} (an
-\code{int64_t}), as \code{\link[=pcg64_normal]{pcg64_normal()}}, \code{\link[=pcg64_exponential]{pcg64_exponential()}}, \code{\link[=pcg64_gamma]{pcg64_gamma()}}
-and \code{\link[=pcg64_poisson]{pcg64_poisson()}} with their default parameters.
+\code{normal()}, \code{exponential()}, \code{gamma(a)}, \code{beta(a, b)} and
+\code{poisson(lambda)} (an \code{int64_t}), as \code{\link[=pcg64_normal]{pcg64_normal()}},
+\code{\link[=pcg64_exponential]{pcg64_exponential()}}, \code{\link[=pcg64_gamma]{pcg64_gamma()}}, \code{\link[=pcg64_beta]{pcg64_beta()}} and
+\code{\link[=pcg64_poisson]{pcg64_poisson()}} with their default parameters.
 \item \verb{<vemo/distributions.h>}: the distributions over any engine with
 \code{random()} and \code{next64()}: \code{vemo::dist_normal(e)},
 \code{vemo::dist_exponential(e)}, \code{vemo::dist_gamma(e, a)},
@@ -81,7 +82,16 @@ so \code{std::shuffle()} and the \verb{<random>} distributions accept it; their
 results then follow the C++ library's algorithms, not vemo's. Preconditions
 are stated in the header comments and not checked (for example
 \code{low < high}); bounds of 0 or 1 and ranges of one value give their value
-without drawing, as in R.
+without drawing, as in R. The exception is a rejection loop that a
+parameter could keep from ending (a NaN fails every test): the engines'
+\code{gamma()}, \code{beta()}, \code{vonmises()}, \code{binomial()}, \code{binomial_btpe()},
+\code{negative_binomial()} and \code{poisson()}, and the legacy family's
+\code{np_gamma()}, \code{np_beta()}, \code{np_chisq()}, \code{np_f()}, \code{np_t()},
+\code{np_vonmises()} and their like, give NaN, or -1 for a count, for a
+parameter outside the R function's domain, drawing nothing (the MT19937
+\code{binomial()} takes sizes up to 2^53 - 1). The free functions behind them
+do not check; \code{vemo::variate_gamma_valid()}, \code{vemo::dist_poisson_valid()}
+and their like tell whether they would.
 }
 
 \section{Drawing from a generator made in R}{

@@ -252,6 +252,14 @@ bool any_element(const Recycled& x, Pred pred) {
   return found;
 }
 
+// Refuses beta shapes whose sum overflows at some draw: so would the sum of
+// their two gammas, and every value would be 0 or NaN.
+inline void check_shape_sum(int count, const Recycled& shape1, const Recycled& shape2) {
+  if (!every_draw(count, [](double a, double b) { return std::isfinite(a + b); }, shape1, shape2)) {
+    Rf_error("`shape1` + `shape2` must be finite.");
+  }
+}
+
 // The whole of a routine for a distribution whose parameters are recycled:
 // the generator's state (resolved by the caller, first), the count `n`, each
 // parameter read and checked in the order declared, then the fill:

@@ -72,9 +72,7 @@ SEXP ffi_mt_np_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
   const int count = generator_count(n, "n");
   const Recycled shape1 = read_param({shape1_, "shape1", ABOVE_0}, count);
   const Recycled shape2 = read_param({shape2_, "shape2", ABOVE_0}, count);
-  if (!every_draw(count, [](double a, double b) { return std::isfinite(a + b); }, shape1, shape2)) {
-    Rf_error("`shape1` + `shape2` must be finite.");
-  }
+  check_shape_sum(count, shape1, shape2);
   if (!every_draw(count, [](double a, double b) { return a >= TINY_SHAPE || b >= TINY_SHAPE; }, shape1, shape2)) {
     Rf_error("`shape1` or `shape2` must be at least 2.1e-307.");
   }

@@ -21,7 +21,10 @@
 
 namespace {
 
-constexpr Domain WIDE_BINOMIAL_SIZE = FROM_0.to(VEMO_TWO_53 - 1.0).whole_numbers().labelled(nullptr, "2^53 - 1");
+// Cheng's test loses the gamma law from about shape 1e14 (vemo/variates.h).
+constexpr Domain CHENG_SHAPE = ABOVE_0.to(vemo::VARIATE_GAMMA_SHAPE_MAX);
+// The larger mu, the fewer of the angle's digits mu + theta keeps.
+constexpr Domain VONMISES_MU = FINITE.from(-vemo::VARIATE_VONMISES_MU_MAX).to(vemo::VARIATE_VONMISES_MU_MAX);
 constexpr Domain RANGE_END = FINITE.from(-VEMO_TWO_53).to(VEMO_TWO_53).whole_numbers().labelled("-2^53", "2^53");
 
 bool is_int(double v) { return v >= -2147483647.0 && v <= 2147483647.0; }
@@ -97,20 +100,20 @@ SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog) {
 
 SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale) {
   return batch_or_draws<MtGammaBatch>(
-      g, n, {shape, "shape", ABOVE_0}, {scale, "scale", ABOVE_0}, cheng_batched,
+      g, n, {shape, "shape", CHENG_SHAPE}, {scale, "scale", ABOVE_0}, cheng_batched,
       [](auto& e, double a, double b) { return vemo::variate_gamma(e, a, b); }, as_drawn);
 }
 
 SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2) {
   return batch_or_draws<MtBetaBatch>(
-      g, n, {shape1, "shape1", ABOVE_0}, {shape2, "shape2", ABOVE_0}, cheng_both_batched,
+      g, n, {shape1, "shape1", CHENG_SHAPE}, {shape2, "shape2", CHENG_SHAPE}, cheng_both_batched,
       [](auto& e, double a, double b) { return vemo::variate_beta(e, a, b); }, as_drawn);
 }
 
 SEXP ffi_mt_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa) {
   return declared_draws<double, MtDraws>(
       generator_mt(g), n, [](auto& e, double m, double k) { return vemo::variate_vonmises(e, m, k); },
-      Param{mu, "mu", FINITE}, Param{kappa, "kappa", FROM_0});
+      Param{mu, "mu", VONMISES_MU}, Param{kappa, "kappa", FROM_0});
 }
 
 // mode NULL puts the mode midway.
@@ -204,9 +207,9 @@ SEXP binomial_fill(MtState* state, int count, const Recycled& size, const Recycl
 SEXP ffi_mt_binomial(SEXP g, SEXP n, SEXP size_, SEXP prob_) {
   MtState* state = generator_mt(g);
   const int count = generator_count(n, "n");
-  const Recycled size = read_param({size_, "size", WIDE_BINOMIAL_SIZE}, count);
+  const Recycled size = read_param({size_, "size", BINOMIAL_SIZE}, count);
   const Recycled prob = read_param({prob_, "prob", PROBABILITY}, count);
-  return all_int(size) ? binomial_fill<int>(state, count, size, prob) : binomial_fill<double>(state, count, size, prob);
+  return binomial_fill<int>(state, count, size, prob);
 }
 
 namespace {

@@ -200,6 +200,7 @@ SEXP ffi_pcg64_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
   const int count = generator_count(n, "n");
   const Recycled shape1 = read_param({shape1_, "shape1", ABOVE_0}, count);
   const Recycled shape2 = read_param({shape2_, "shape2", ABOVE_0}, count);
+  check_shape_sum(count, shape1, shape2);
   if (all_scalar(shape1, shape2) && shape1[0] > 1.0 && shape2[0] > 1.0) {
     const vemo::BetaShapes shapes = vemo::beta_shapes(shape1[0], shape2[0]);
     return fill_from_words(state, count, [&shapes](Pcg64Words& words, double* values, std::size_t n) {

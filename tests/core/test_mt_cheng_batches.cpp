@@ -1,7 +1,7 @@
 // The MT19937 batches of Cheng's gamma and of the beta of two gammas: the
 // bounds that settle most attempts bracket the test's threshold, and the
 // batched fills give the bits and the record of the draw-by-draw loop, for
-// shapes from just above 1 to the largest doubles.
+// shapes from just above 1 to the largest that Cheng's set-up takes.
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -86,13 +86,15 @@ void check_fill(const char* what, NewBatch new_batch, Draw draw) {
 int main() {
   for (double shape : {1.0000001, 1.0001, 1.5, 2.0, 3.0, 7.25, 40.0, 1e6}) check_bounds_bracket(shape);
 
-  const double gamma_shapes[] = {1.0000001, 1.5, 5.0, 1e6, 1e300};
+  const double limit = vemo::VARIATE_CHENG_SHAPE_LIMIT;
+  const double gamma_shapes[] = {1.0000001, 1.5, 5.0, 1e6, 1e300, limit};
   for (double shape : gamma_shapes) {
     check_fill(
         "gamma batch as drawn one by one", [shape] { return MtGammaBatch(shape, 1.5); },
         [shape](MtBlockEngine& e) { return vemo::variate_gamma(e, shape, 1.5); });
   }
-  const double beta_shapes[][2] = {{2, 3}, {1.0000001, 1.0001}, {40, 1.5}, {1e6, 2}, {3, 1e12}, {1.2, 1e300}};
+  const double beta_shapes[][2] = {{2, 3},    {1.0000001, 1.0001}, {40, 1.5},     {1e6, 2},
+                                   {3, 1e12}, {1.2, 1e300},        {limit, limit}};
   for (const auto& ab : beta_shapes) {
     check_fill(
         "beta batch as drawn one by one", [&ab] { return MtBetaBatch(ab[0], ab[1]); },

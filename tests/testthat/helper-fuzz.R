@@ -293,10 +293,9 @@ routine_table <- list(
   ffi_mt_weibull = list(kind = "mt", returns = returns_doubles(1L), valid = list(
     list(5L, 1.5, 2), list(0L, 1, 1), list(50, c(0.5, 3), c(1, 2, 0.1))
   )),
-  # Integer, or double when a size exceeds R's integers.
-  ffi_mt_binomial = list(kind = "mt", returns = returns_positions(1L), valid = list(
+  ffi_mt_binomial = list(kind = "mt", returns = returns_integers(1L), valid = list(
     list(5L, 100, 0.3), list(0L, 10, 0.5), list(50, c(0, 1, 20, 1e6), c(0.2, 0.9, 0, 1)),
-    list(4L, 2^40, 0.25)
+    list(4L, 2147483647, 0.25)
   )),
   ffi_mt_randrange = list(kind = "mt", returns = returns_positions(4L), valid = list(
     list(10, NULL, 1, 5L), list(0, 100, 7, 0L), list(c(10, -5), c(0, 5), c(-2, 1), 50),

@@ -78,6 +78,12 @@ ref_mt_gamma <- function(u, alpha, beta, pow) {
     }
   }
   if (alpha == 1) return(-log(1.0 - u()) * beta)
+  ref_mt_gs(u, alpha, pow)$x * beta
+}
+
+# Ahrens and Dieter's GS for a shape below 1: the value x, and p, of which x
+# is pow(p, 1 / alpha) where p <= 1.
+ref_mt_gs <- function(u, alpha, pow) {
   e <- 2.718281828459045
   repeat {
     uu <- u()
@@ -86,14 +92,29 @@ ref_mt_gamma <- function(u, alpha, beta, pow) {
     x <- if (p <= 1.0) pow(p, 1.0 / alpha) else -log((b - p) / alpha)
     u1 <- u()
     accept <- if (p > 1.0) u1 <= pow(x, alpha - 1.0) else u1 <= exp(-x)
-    if (accept) return(x * beta)
+    if (accept) return(list(x = x, p = p))
   }
 }
 
+# y / (y + G(b)); where y = pow(p, 1 / a) underflows to 0, the same ratio from
+# the logarithms, log(p) / a and the second gamma's (log(p) / b from GS's
+# power, else the log of its value).
 ref_mt_beta <- function(u, a, b, pow) {
-  y <- ref_mt_gamma(u, a, 1.0, pow)
-  if (y == 0) return(0.0)
-  y / (y + ref_mt_gamma(u, b, 1.0, pow))
+  first <- if (a < 1) ref_mt_gs(u, a, pow) else list(x = ref_mt_gamma(u, a, 1.0, pow), p = 2)
+  y <- first$x
+  if (y != 0) return(y / (y + ref_mt_gamma(u, b, 1.0, pow)))
+  if (!(first$p > 0 && first$p <= 1)) return(0.0)
+  la <- log(first$p) / a
+  lb <- if (b < 1) {
+    second <- ref_mt_gs(u, b, pow)
+    if (second$p <= 1) log(second$p) / b else log(second$x)
+  } else {
+    log(ref_mt_gamma(u, b, 1.0, pow))
+  }
+  m <- max(la, lb)
+  la <- la - m
+  lb <- lb - m
+  exp(la - log(exp(la) + exp(lb)))
 }
 
 # The floored modulo by 2 pi. fmod() is exact, and for |t| < 4 pi it is t or

@@ -236,7 +236,7 @@ test_that("all.equal() compares generators by kind and complete state", {
   expect_identical(all.equal(mt19937(), dead), "current is finalized")
 })
 
-test_that("uniform ranges must have a finite width and rates must keep deviates finite", {
+test_that("uniform ranges must have a finite width", {
   skip_on_valgrind()
   g <- mt19937(1)
   p <- pcg64(1)
@@ -254,15 +254,6 @@ test_that("uniform ranges must have a finite width and rates must keep deviates 
   expect_true(all(is.finite(mt_uniform(g, 100, -8e307, 8e307))))
   expect_true(all(is.finite(pcg64_uniform(p, 100, 0, .Machine$double.xmax))))
 
-  tiny <- c(1e-320, 2e-307, 5e-324)
-  for (rate in tiny) {
-    expect_error(mt_exponential(g, 3, rate = rate), "`rate` must be at least 2.0435523648195249e-307",
-                 fixed = TRUE, class = "vemo_error_argument")
-  }
-  smallest <- 2.0435523648195249e-307
-  expect_true(all(is.finite(mt_exponential(g, 1000, rate = smallest))))
-  # The largest deviate, from the largest uniform below 1, stays finite at the smallest rate.
-  expect_true(is.finite(-log(1 - (1 - 2^-53)) / smallest))
 })
 
 test_that("the vectorised checks name the first offending draw", {
@@ -271,8 +262,6 @@ test_that("the vectorised checks name the first offending draw", {
                "The range from `min` = -1e308 to `max` = 1e308 (draw 2) is too wide", fixed = TRUE)
   expect_error(check_uniform_bounds(0, c(1, 2, Inf), call = NULL), "(draw 3)", fixed = TRUE)
   expect_silent(check_uniform_bounds(c(-1e308, 0), c(0, 1e308), call = NULL))
-  expect_error(check_rate(c(1, 1e-310, 1e-320), call = NULL), "finite; element 2 is", fixed = TRUE)
-  expect_silent(check_rate(c(1, 2.0435523648195249e-307), call = NULL))
 })
 
 test_that("a narrow range can round up to max, as documented", {

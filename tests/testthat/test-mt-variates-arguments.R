@@ -62,10 +62,10 @@ test_that("the variates refuse bad parameters, naming them and the user's call",
 test_that("the messages say what was expected and which element or draw was not", {
   g <- mt19937()
   cases <- list(
-    list(quote(mt_gamma(g, 3, c(1, 2, -1))), "`shape` must hold finite numbers above 0; element 3 is -1."),
-    list(quote(mt_gamma(g, 2, 0)), "`shape` must be a finite number above 0, not 0."),
+    list(quote(mt_gamma(g, 3, c(1, 2, -1))), "`shape` must hold numbers above 0 and at most 1e13; element 3 is -1."),
+    list(quote(mt_gamma(g, 2, 0)), "`shape` must be a number above 0 and at most 1e13, not 0."),
     list(quote(mt_binomial(g, 2, 10, 1.5)), "`prob` must be a number from 0 to 1, not 1.5."),
-    list(quote(mt_binomial(g, 2, "10", 0.5)), "`size` must be a whole number from 0 to 2^53 - 1, not \"10\"."),
+    list(quote(mt_binomial(g, 2, "10", 0.5)), "`size` must be a whole number from 0 to 2147483647, not \"10\"."),
     list(quote(mt_normal(g, 2, sd = double())),
          "`sd` must be a numeric vector of finite numbers from 0, not a double vector of length 0."),
     list(quote(mt_triangular(g, 2, 0, 1, 2)), "`mode` must be between `min` (0) and `max` (1), not 2."),
@@ -104,10 +104,10 @@ test_that("classed numbers are refused as parameters, naming their class", {
 test_that("the routines refuse what a direct call could get wrong, before drawing", {
   h <- mt_handle()
   cases <- list(
-    list("ffi_mt_gamma", 2L, 0, 1, "`shape` must hold finite numbers above 0."),
+    list("ffi_mt_gamma", 2L, 0, 1, "`shape` must hold numbers above 0 and at most 1e13."),
     list("ffi_mt_gamma", 2L, 1L, 1, "`shape` must be a double vector of length 1 or more."),
     list("ffi_mt_normal", 2L, double(), 1, "`mean` must be a double vector of length 1 or more."),
-    list("ffi_mt_binomial", 2L, 2^53, 0.5, "`size` must hold whole numbers from 0 to 2^53 - 1."),
+    list("ffi_mt_binomial", 2L, 2^31, 0.5, "`size` must hold whole numbers from 0 to 2147483647."),
     list("ffi_mt_binomial", 2L, 10, NaN, "`prob` must hold numbers from 0 to 1."),
     list("ffi_mt_triangular", 2L, 0, 1, 2, "`mode` must lie between `min` and `max`."),
     list("ffi_mt_triangular", 2L, -1e308, 1e308, NULL, "`min` and `max` must be a finite width apart."),

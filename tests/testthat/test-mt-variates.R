@@ -72,12 +72,11 @@ test_that("a gamma u1 outside (1e-7, 0.9999999) is drawn again, alone", {
   }
 })
 
-test_that("beta deviates follow the rule, with no second gamma after a zero", {
+test_that("beta deviates follow the rule, in logarithms where the first gamma underflows", {
+  # Shapes of 0.001 to 1e-10 make many first gammas underflow to 0.
   expect_known("mt_beta", function(g, n, p) mt_beta(g, n, p[1], p[2]),
                function(g, n, p) draws(n, function() ref_mt_beta(uniforms_of(g), p[1], p[2], fixture_pow)),
-               list(c(2, 3), c(0.5, 0.5), c(0.001, 2)), n = 12L)
-  # A first shape of 0.001 makes most first gammas underflow to 0.
-  expect_gt(sum(mt_beta(mt19937(20260101), 12, 0.001, 2) == 0), 0)
+               list(c(2, 3), c(0.5, 0.5), c(0.001, 2), c(0.003, 0.003), c(1e-10, 2e-10)), n = 12L)
 })
 
 test_that("von Mises deviates follow the rule on both sides of mu and wrap into [0, 2 pi]", {
@@ -119,12 +118,10 @@ test_that("binomial deviates follow every path of the rule", {
   rm(list = ls(binomial_paths), envir = binomial_paths)
   params <- list(c(10, 0), c(10, 1), c(1, 0.3), c(1, 0.9), c(0, 0.3), c(0, 0.7), c(20, 0.2),
                  c(20, 0.8), c(1e6, 1e-300), c(100, 0.3), c(100, 0.7), c(2147483647, 0.5),
-                 c(2^40, 0.25), c(2^53 - 1, 0.9))
+                 c(2147483647, 0.9))
   expect_known("mt_binomial", function(g, n, p) mt_binomial(g, n, p[1], p[2]),
-               function(g, n, p) {
-                 x <- draws(n, function() ref_mt_binomial(uniforms_of(g), p[1], p[2]))
-                 if (p[1] <= 2147483647) as.integer(x) else x
-               }, params, n = 40L)
+               function(g, n, p) as.integer(draws(n, function() ref_mt_binomial(uniforms_of(g), p[1], p[2]))),
+               params, n = 40L)
   expect_setequal(ls(binomial_paths), c("prob 0", "prob 1", "bernoulli", "flip", "geometric",
                                         "geometric, no draw", "btrs", "btrs, quick",
                                         "btrs, squeeze accepts", "btrs, squeeze rejects"))
@@ -219,7 +216,7 @@ test_that("parameters are recycled along the draws, each draw as a single one", 
     pareto = list(function(g, n, p) mt_pareto(g, n, p[[1]]), list(c(1, 3, 0.5))),
     weibull = list(function(g, n, p) mt_weibull(g, n, p[[1]], p[[2]]), list(c(1, 3), c(2, 1, 0.5))),
     binomial = list(function(g, n, p) mt_binomial(g, n, p[[1]], p[[2]]), list(c(5, 100, 1e6), c(0.5, 0.1))),
-    binomial_wide = list(function(g, n, p) mt_binomial(g, n, p[[1]], p[[2]]), list(c(5, 2^40), c(0.5, 0.1, 0.9))),
+    binomial_wide = list(function(g, n, p) mt_binomial(g, n, p[[1]], p[[2]]), list(c(5, 2147483647), c(0.5, 0.1, 0.9))),
     randrange_below = list(function(g, n, p) mt_randrange(g, p[[1]], size = n), list(c(10, 1, 2^33))),
     randrange = list(function(g, n, p) mt_randrange(g, p[[1]], p[[2]], size = n), list(c(0, 5), c(10, 100, 6))),
     randrange_step = list(function(g, n, p) mt_randrange(g, p[[1]], p[[2]], p[[3]], size = n),

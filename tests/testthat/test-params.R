@@ -184,7 +184,7 @@ test_that("domains are worded one way, with numbers as R prints them", {
 test_that("the routines word a refusal as the R checks do", {
   cases <- list(
     list("ffi_pcg64_poisson", pcg_handle(), 2L, 2e13, poisson_params$lambda),
-    list("ffi_mt_binomial", mt_handle(), 2L, 2^53, 0.5, mt_binomial_params$size),
+    list("ffi_mt_binomial", mt_handle(), 2L, 2^31, 0.5, binomial_params$size),
     list("ffi_mt_randrange", mt_handle(), 0, 2^53 + 2, 1, 2L, randrange_params$stop),
     list("ffi_pcg64_gamma", pcg_handle(), 2L, -1, NULL, NULL, pcg64_gamma_params$shape),
     list("ffi_mt_vonmises", mt_handle(), 2L, 0, NaN, vonmises_params$kappa),

@@ -294,6 +294,11 @@ inline int64_t dist_binomial(Engine& e, int64_t n, double p) {
   return dist_binomial(e, n, p, setups);
 }
 
+// Whether the engines' binomial(n, p) (PCG64) and binomial_btpe(n, p)
+// (MT19937) take the parameters: n from 0 to 2147483647, p from 0 to 1 (a
+// NaN would never end BTPE's loop).
+inline bool dist_binomial_valid(int64_t n, double p) { return n >= 0 && n <= 2147483647 && p >= 0.0 && p <= 1.0; }
+
 // ---------------------------------------------------------------------------
 // Geometric: the trial of the first success.
 
@@ -345,6 +350,12 @@ inline int64_t dist_negative_binomial(Engine& e, double r, double p) {
 // 1e13, each operation rounded as R rounds it.
 inline bool negative_binomial_in_domain(double r, double p) {
   return (1.0 - p) / p * (r + detail::rounded(10.0 * std::sqrt(r))) <= 1e13;
+}
+
+// Whether vemo::pcg64's negative_binomial(r, p) takes the parameters: r
+// finite above 0 (a NaN would never end the gamma's loop), 0 < p <= 1.
+inline bool dist_negative_binomial_valid(double r, double p) {
+  return r > 0.0 && std::isfinite(r) && p > 0.0 && p <= 1.0;
 }
 
 // ---------------------------------------------------------------------------

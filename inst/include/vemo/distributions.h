@@ -193,6 +193,10 @@ inline double dist_gamma(Engine& e, double a) {
   return dist_gamma(e, gamma_shape(a));
 }
 
+// Whether vemo::pcg64's gamma(a) takes the shape: finite, from 0 (a NaN
+// would never end the loop).
+inline bool dist_gamma_valid(double a) { return a >= 0.0 && std::isfinite(a); }
+
 // Two beta shapes a, b > 0 and their constants, worked out once.
 struct BetaShapes {
   double a;
@@ -245,6 +249,11 @@ template <class Engine>
 inline double dist_beta(Engine& e, double a, double b) {
   return dist_beta(e, beta_shapes(a, b));
 }
+
+// Whether vemo::pcg64's beta(a, b) takes the shapes: above 0, with a finite
+// sum (where it overflows, so does the sum of the two gammas, and every
+// value would be 0).
+inline bool dist_beta_valid(double a, double b) { return a > 0.0 && b > 0.0 && std::isfinite(a + b); }
 
 // The log-gamma function by Stirling's series, for x >= 1 as the Poisson
 // draw needs it: below 7 the series is taken at x + n (n = floor(7 - x)) and
@@ -359,6 +368,13 @@ template <class Engine>
 inline int64_t dist_poisson(Engine& e, double lambda) {
   return dist_poisson(e, poisson_mean(lambda));
 }
+
+// The largest mean of the engines' poisson() and of the R functions.
+constexpr double DIST_POISSON_LAMBDA_MAX = 1e13;
+
+// Whether the engines' poisson(lambda) takes the mean (a NaN would never end
+// PTRS's loop).
+inline bool dist_poisson_valid(double lambda) { return lambda >= 0.0 && lambda <= DIST_POISSON_LAMBDA_MAX; }
 
 }  // namespace vemo
 

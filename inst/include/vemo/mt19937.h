@@ -601,26 +601,40 @@ class mt19937_draws {
   void shuffle(RandomIt first, RandomIt last) {
     mt_shuffle(rec(), first, last);
   }
-  // As mt_poisson() and mt_binomial_btpe() in R, with their domains.
-  int64_t poisson(double lambda) { return dist_poisson(self(), lambda); }
-  int64_t binomial_btpe(int64_t n, double p) { return dist_binomial_btpe(self(), n, p); }
+  // As mt_poisson() and mt_binomial_btpe() in R, with their domains; a
+  // parameter outside them (NaN included) gives -1 and draws nothing.
+  int64_t poisson(double lambda) { return dist_poisson_valid(lambda) ? dist_poisson(self(), lambda) : -1; }
+  int64_t binomial_btpe(int64_t n, double p) {
+    return dist_binomial_valid(n, p) ? dist_binomial_btpe(self(), n, p) : -1;
+  }
 
   // Variates, as mt_normal(), mt_gamma(), ... in R, one value per call with
-  // the domains given there (see vemo/variates.h).
+  // the domains given there (see vemo/variates.h). Where a rejection loop
+  // depends on them, a parameter outside its domain (NaN included) gives NaN,
+  // or -1 from binomial(), and draws nothing; binomial() takes sizes up to
+  // 2^53 - 1.
   double normal(double mean = 0.0, double sd = 1.0) { return variate_normal_ratio(self(), mean, sd); }
   double lognormal(double meanlog = 0.0, double sdlog = 1.0) {
     return variate_lognormal(self(), meanlog, sdlog);
   }
-  double gamma(double shape, double scale = 1.0) { return variate_gamma(self(), shape, scale); }
-  double beta(double shape1, double shape2) { return variate_beta(self(), shape1, shape2); }
-  double vonmises(double mu, double kappa) { return variate_vonmises(self(), mu, kappa); }
+  double gamma(double shape, double scale = 1.0) {
+    return variate_gamma_valid(shape, scale) ? variate_gamma(self(), shape, scale) : NAN;
+  }
+  double beta(double shape1, double shape2) {
+    return variate_beta_valid(shape1, shape2) ? variate_beta(self(), shape1, shape2) : NAN;
+  }
+  double vonmises(double mu, double kappa) {
+    return variate_vonmises_valid(mu, kappa) ? variate_vonmises(self(), mu, kappa) : NAN;
+  }
   double triangular(double min = 0.0, double max = 1.0) { return variate_triangular(self(), min, max); }
   double triangular(double min, double max, double mode) {
     return variate_triangular(self(), min, max, mode);
   }
   double pareto(double shape) { return variate_pareto(self(), shape); }
   double weibull(double shape, double scale = 1.0) { return variate_weibull(self(), shape, scale); }
-  int64_t binomial(int64_t size, double prob) { return variate_binomial(self(), size, prob); }
+  int64_t binomial(int64_t size, double prob) {
+    return variate_binomial_valid(size, prob) ? variate_binomial(self(), size, prob) : -1;
+  }
   int64_t randrange(int64_t stop) { return variate_randrange(self(), stop); }
   int64_t randrange(int64_t start, int64_t stop, int64_t step = 1) {
     return variate_randrange(self(), start, stop, step);
@@ -667,19 +681,30 @@ class mt19937_draws {
   // The legacy family's continuous draws, as mt_np_exponential(),
   // mt_np_gamma(), ... in R, one value per call with the domains given there
   // (see vemo/np_continuous.h). Those that take normals take them from this
-  // engine's cache, as randn() does.
+  // engine's cache, as randn() does. Those whose rejection loops a parameter
+  // could keep from ending give NaN for one outside the domain (NaN
+  // included), drawing nothing.
   double np_standard_exponential() { return vemo::np_standard_exponential(self()); }
   double np_exponential(double scale = 1.0) { return vemo::np_exponential(self(), scale); }
-  double np_standard_gamma(double shape) { return vemo::np_standard_gamma(self(), shape); }
-  double np_gamma(double shape, double scale = 1.0) { return vemo::np_gamma(self(), shape, scale); }
-  double np_beta(double shape1, double shape2) { return vemo::np_beta(self(), shape1, shape2); }
-  double np_chisq(double df) { return vemo::np_chisq(self(), df); }
-  double np_noncentral_chisq(double df, double ncp) { return vemo::np_noncentral_chisq(self(), df, ncp); }
-  double np_f(double df1, double df2) { return vemo::np_f(self(), df1, df2); }
-  double np_noncentral_f(double df1, double df2, double ncp) {
-    return vemo::np_noncentral_f(self(), df1, df2, ncp);
+  double np_standard_gamma(double shape) {
+    return np_gamma_valid(shape) ? vemo::np_standard_gamma(self(), shape) : NAN;
   }
-  double np_t(double df) { return vemo::np_t(self(), df); }
+  double np_gamma(double shape, double scale = 1.0) {
+    return np_gamma_valid(shape, scale) ? vemo::np_gamma(self(), shape, scale) : NAN;
+  }
+  double np_beta(double shape1, double shape2) {
+    return np_beta_valid(shape1, shape2) ? vemo::np_beta(self(), shape1, shape2) : NAN;
+  }
+  double np_chisq(double df) { return np_chisq_valid(df) ? vemo::np_chisq(self(), df) : NAN; }
+  double np_noncentral_chisq(double df, double ncp) {
+    return np_chisq_valid(df) && np_noncentral_valid(df, ncp) ? vemo::np_noncentral_chisq(self(), df, ncp) : NAN;
+  }
+  double np_f(double df1, double df2) { return np_f_valid(df1, df2) ? vemo::np_f(self(), df1, df2) : NAN; }
+  double np_noncentral_f(double df1, double df2, double ncp) {
+    return np_f_valid(df1, df2) && np_noncentral_valid(df1, ncp) ? vemo::np_noncentral_f(self(), df1, df2, ncp)
+                                                                   : NAN;
+  }
+  double np_t(double df) { return np_t_valid(df) ? vemo::np_t(self(), df) : NAN; }
   double np_cauchy(double location = 0.0, double scale = 1.0) { return vemo::np_cauchy(self(), location, scale); }
   double np_lognormal(double meanlog = 0.0, double sdlog = 1.0) {
     return vemo::np_lognormal(self(), meanlog, sdlog);
@@ -699,7 +724,9 @@ class mt19937_draws {
   double np_triangular(double min, double max, double mode) {
     return vemo::np_triangular(self(), min, max, mode);
   }
-  double np_vonmises(double mu, double kappa) { return vemo::np_vonmises(self(), mu, kappa); }
+  double np_vonmises(double mu, double kappa) {
+    return np_vonmises_valid(mu, kappa) ? vemo::np_vonmises(self(), mu, kappa) : NAN;
+  }
   // One row of k values into out; shapes[j] = gamma_shape(alpha[j]), and
   // logs[0..k) is scratch.
   void np_dirichlet(const GammaShape* shapes, int k, double* out, double* logs) {

@@ -431,6 +431,26 @@ inline double np_vonmises(Engine& e, double mu, double kappa) {
   return m;
 }
 
+// Whether vemo::mt19937's np_ methods whose rejection loops a parameter
+// could keep from ending take these parameters: the R functions' domains (a
+// NaN never lies in them). Outside them the methods give NaN without drawing.
+inline bool np_gamma_valid(double shape, double scale = 1.0) {
+  return shape >= 0.0 && std::isfinite(shape) && scale > 0.0 && std::isfinite(scale);
+}
+inline bool np_beta_valid(double a, double b) {
+  return a > 0.0 && b > 0.0 && std::isfinite(a + b) && (a >= 2.1e-307 || b >= 2.1e-307);
+}
+// The noncentral draws take a Poisson count of mean ncp / 2 at most 1 df.
+inline bool np_noncentral_valid(double df, double ncp) {
+  return ncp >= 0.0 && std::isfinite(ncp) && !(df <= 1.0 && ncp / 2.0 > DIST_POISSON_LAMBDA_MAX);
+}
+inline bool np_chisq_valid(double df) { return df > 0.0 && std::isfinite(df); }
+inline bool np_t_valid(double df) { return df >= 0.1 && std::isfinite(df); }
+inline bool np_f_valid(double df1, double df2) { return np_t_valid(df1) && np_t_valid(df2) && df1 * df2 <= 1e300; }
+inline bool np_vonmises_valid(double mu, double kappa) {
+  return std::isfinite(mu) && kappa >= 0.0 && kappa <= 1e15;
+}
+
 }  // namespace vemo
 
 #endif

@@ -388,22 +388,29 @@ class pcg64_draws {
   uint32_t next32() { return pcg64_next32(rec()); }
 
   // Distributions (vemo/distributions.h), as pcg64_normal(),
-  // pcg64_exponential(), pcg64_gamma() and pcg64_poisson() in R with their
-  // default parameters: a standard normal, a standard exponential, a
-  // standard gamma of shape a >= 0 and a Poisson count of mean lambda >= 0.
+  // pcg64_exponential(), pcg64_gamma(), pcg64_beta() and pcg64_poisson() in
+  // R with their default parameters: a standard normal, a standard
+  // exponential, a standard gamma of shape a >= 0, a beta of shapes above 0
+  // and a Poisson count of mean 0 to 1e13. A parameter outside its domain
+  // (NaN included) gives NaN, or -1 from poisson(), and draws nothing.
   double normal() { return dist_normal(self()); }
   double exponential() { return dist_exponential(self()); }
-  double gamma(double a) { return dist_gamma(self(), a); }
-  int64_t poisson(double lambda) { return dist_poisson(self(), lambda); }
+  double gamma(double a) { return dist_gamma_valid(a) ? dist_gamma(self(), a) : NAN; }
+  double beta(double a, double b) { return dist_beta_valid(a, b) ? dist_beta(self(), a, b) : NAN; }
+  int64_t poisson(double lambda) { return dist_poisson_valid(lambda) ? dist_poisson(self(), lambda) : -1; }
 
   // Discrete distributions (vemo/discrete.h), as pcg64_binomial(),
   // pcg64_geometric(), pcg64_negative_binomial(), pcg64_hypergeometric(),
   // pcg64_multinomial() and pcg64_logseries() in R, with their domains, except
   // that geometric() gives the trial of the first success (rgeom's count plus
-  // one) and multinomial() writes one draw's d counts to out.
-  int64_t binomial(int64_t n, double p) { return dist_binomial(self(), n, p); }
+  // one) and multinomial() writes one draw's d counts to out. binomial() and
+  // negative_binomial() give -1 for a parameter outside its domain (NaN
+  // included), without drawing.
+  int64_t binomial(int64_t n, double p) { return dist_binomial_valid(n, p) ? dist_binomial(self(), n, p) : -1; }
   double geometric(double p) { return dist_geometric(self(), p); }
-  int64_t negative_binomial(double r, double p) { return dist_negative_binomial(self(), r, p); }
+  int64_t negative_binomial(double r, double p) {
+    return dist_negative_binomial_valid(r, p) ? dist_negative_binomial(self(), r, p) : -1;
+  }
   int64_t hypergeometric(int64_t good, int64_t bad, int64_t k) {
     return dist_hypergeometric(self(), good, bad, k);
   }

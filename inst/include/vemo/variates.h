@@ -105,8 +105,44 @@ inline bool cheng_accepts(const ChengShape& c, double odds, double z, double& x)
 }
 }  // namespace detail
 
-// Gamma with shape > 0 and scale > 0: Cheng's rejection above shape 1, an
-// exponential at 1, Ahrens and Dieter's GS below 1.
+namespace detail {
+// Ahrens and Dieter's GS for 0 < shape < 1, as variate_gamma draws it. Also
+// gives p: where p <= 1 the value is pow(p, 1 / shape), whose logarithm
+// log(p) / shape outlives the value's underflow to 0.
+template <class Engine>
+double gamma_gs(Engine& e, double shape, double& p) {
+  double x;
+  for (;;) {
+    const double u = e.random();
+    const double b = (VARIATE_E + shape) / VARIATE_E;
+    p = rounded(b * u);
+    x = p <= 1.0 ? std::pow(p, 1.0 / shape) : -std::log((b - p) / shape);
+    const double u1 = e.random();
+    if (p > 1.0 ? u1 <= std::pow(x, shape - 1.0) : u1 <= std::exp(-x)) return x;
+  }
+}
+}  // namespace detail
+
+// The largest shape Cheng's set-up can take: from 2^1023 on, 2 * shape
+// overflows, every test is NaN and rejects, and the loop never ends.
+constexpr double VARIATE_CHENG_SHAPE_LIMIT = 0x1.fffffffffffffp+1022;
+
+// The largest shape of vemo::mt19937's gamma() and beta() and of mt_gamma()
+// and mt_beta() in R. Cheng's test has terms the size of the shape, and their
+// roundings shift it by about shape * 3e-16: 2e7 draws see the law's
+// variance drift from shape 1e14 (0.6% too large at 2e14, 64% from 1e17).
+constexpr double VARIATE_GAMMA_SHAPE_MAX = 1e13;
+
+// Whether vemo::mt19937's gamma(shape, scale) takes these parameters (NaN
+// never does).
+inline bool variate_gamma_valid(double shape, double scale) {
+  return shape > 0.0 && shape <= VARIATE_GAMMA_SHAPE_MAX && scale > 0.0 && std::isfinite(scale);
+}
+
+// Gamma with 0 < shape <= VARIATE_CHENG_SHAPE_LIMIT and finite scale > 0:
+// Cheng's rejection above shape 1, an exponential at 1, Ahrens and Dieter's
+// GS below 1; the law holds up to VARIATE_GAMMA_SHAPE_MAX. A value beyond the
+// double range is Inf.
 template <class Engine>
 double variate_gamma(Engine& e, double shape, double scale) {
   using detail::rounded;
@@ -121,30 +157,61 @@ double variate_gamma(Engine& e, double shape, double scale) {
     }
   }
   if (shape == 1.0) return -std::log(1.0 - e.random()) * scale;
-  using detail::VARIATE_E;
-  double x;
-  for (;;) {
-    const double u = e.random();
-    const double b = (VARIATE_E + shape) / VARIATE_E;
-    const double p = rounded(b * u);
-    x = p <= 1.0 ? std::pow(p, 1.0 / shape) : -std::log((b - p) / shape);
-    const double u1 = e.random();
-    if (p > 1.0 ? u1 <= std::pow(x, shape - 1.0) : u1 <= std::exp(-x)) break;
-  }
-  return x * scale;
+  double p;
+  return detail::gamma_gs(e, shape, p) * scale;
 }
 
-// y / (y + G(b)) for y = G(a), both gammas of scale 1, a > 0 and b > 0. A y
-// of 0 gives 0 without drawing the second gamma.
+namespace detail {
+// The logarithm of a gamma of scale 1, drawn as variate_gamma draws it; from
+// GS's power, log(p) / shape, finite where the value itself underflows.
+template <class Engine>
+double log_gamma_variate(Engine& e, double shape) {
+  if (!(shape < 1.0)) return std::log(variate_gamma(e, shape, 1.0));
+  double p;
+  const double x = gamma_gs(e, shape, p);
+  return p <= 1.0 ? std::log(p) / shape : std::log(x);
+}
+}  // namespace detail
+
+// Whether vemo::mt19937's beta(a, b) takes these shapes.
+inline bool variate_beta_valid(double a, double b) {
+  return a > 0.0 && a <= VARIATE_GAMMA_SHAPE_MAX && b > 0.0 && b <= VARIATE_GAMMA_SHAPE_MAX;
+}
+
+// y / (y + G(b)) for y = G(a), both gammas of scale 1, a > 0 and b > 0, each
+// at most VARIATE_CHENG_SHAPE_LIMIT (so their sum is finite). Where y
+// underflows to 0 (GS's power, for a small a), the ratio is worked out from
+// both gammas' logarithms instead, the second gamma drawn as usual: a small
+// a would otherwise give 0 with probability about exp(-744 a). A y that is
+// exactly 0 (from a uniform of exactly 0) gives 0 without drawing the second
+// gamma.
 template <class Engine>
 double variate_beta(Engine& e, double a, double b) {
-  const double y = variate_gamma(e, a, 1.0);
-  if (y == 0.0) return 0.0;
-  return y / (y + variate_gamma(e, b, 1.0));
+  double p = 2.0;
+  const double y = a < 1.0 ? detail::gamma_gs(e, a, p) : variate_gamma(e, a, 1.0);
+  if (y != 0.0) return y / (y + variate_gamma(e, b, 1.0));
+  if (!(p > 0.0 && p <= 1.0)) return 0.0;
+  double la = std::log(p) / a;
+  double lb = detail::log_gamma_variate(e, b);
+  const double m = la > lb ? la : lb;
+  la = la - m;
+  lb = lb - m;
+  return std::exp(la - std::log(std::exp(la) + std::exp(lb)));
 }
 
-// Von Mises on [0, 2pi] (Best and Fisher), kappa >= 0, mu finite; the final
-// reduction can round up to exactly 2pi. At most 1e-6 kappa is uniform.
+// The largest |mu| of vemo::mt19937's vonmises() and of mt_vonmises() in R:
+// the deviate is mu + theta reduced modulo 2pi, so a larger mu keeps fewer of
+// theta's digits (none from 2^53).
+constexpr double VARIATE_VONMISES_MU_MAX = 1e6;
+
+// Whether vemo::mt19937's vonmises(mu, kappa) takes these parameters.
+inline bool variate_vonmises_valid(double mu, double kappa) {
+  return std::fabs(mu) <= VARIATE_VONMISES_MU_MAX && kappa >= 0.0 && std::isfinite(kappa);
+}
+
+// Von Mises on [0, 2pi] (Best and Fisher), kappa >= 0 finite (a NaN would
+// never pass the test), mu finite; the final reduction can round up to
+// exactly 2pi. At most 1e-6 kappa is uniform.
 template <class Engine>
 double variate_vonmises(Engine& e, double mu, double kappa) {
   using detail::rounded;
@@ -405,8 +472,16 @@ double binomial_draw(Engine& e, BinomialPlan& plan, BinomialSqueezeMemo* memo = 
 
 }  // namespace detail
 
-// Binomial B(size, prob), size 0 to 2^53 - 1, prob in [0, 1]: geometric
-// gaps while size * prob < 10, BTRS above, by symmetry for prob > 0.5.
+// Whether vemo::mt19937's binomial(size, prob) takes these parameters.
+inline bool variate_binomial_valid(int64_t size, double prob) {
+  return size >= 0 && size <= (int64_t{1} << 53) - 1 && prob >= 0.0 && prob <= 1.0;
+}
+
+// Binomial B(size, prob), size 0 to 2^53 - 1, prob in [0, 1] (a NaN or a
+// prob outside would never end the loop): geometric gaps while size * prob
+// < 10, BTRS above, by symmetry for prob > 0.5. From about size 2^44 the
+// spread drifts from the law's, so mt_binomial() in R refuses sizes above
+// 2147483647.
 template <class Engine>
 int64_t variate_binomial(Engine& e, int64_t size, double prob) {
   detail::BinomialPlan plan = detail::binomial_plan(static_cast<double>(size), prob);
