@@ -15,7 +15,9 @@
 #' gives 1.
 #'
 #' `mt_exponential()` draws `n` exponential deviates, each
-#' `-log(1 - u) / rate`. The largest is `-log(2^-53) / rate`, about
+#' `-log(1 - u) / rate`, or `-log(1 - u) * scale` when a scale is given
+#' (`rate` and `scale` are either-or, as in [pcg64_exponential()]; neither
+#' gives a rate of 1). The largest is `-log(2^-53) / rate`, about
 #' `36.7 / rate`; for a rate below about 2.04e-307 the largest values exceed
 #' the double range and are `Inf`, their correctly rounded value (as base R's
 #' [rexp()] gives them).
@@ -28,7 +30,8 @@
 #' @inheritParams mt_random
 #' @param n Number of values, a whole number from 0.
 #' @param min,max Ends of the range: finite numbers.
-#' @param rate Rate: finite numbers above 0.
+#' @param rate,scale Rates or scales, finite numbers above 0: at most one of
+#'   the two.
 #' @return A double vector of length `n`.
 #' @family MT19937 generator
 #' @export
@@ -44,10 +47,11 @@ mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
 
 #' @rdname mt_uniform
 #' @export
-mt_exponential <- function(g, n = 1L, rate = 1) {
+mt_exponential <- function(g, n = 1L, rate, scale) {
   if (missing(g)) abort_missing("g", sys.call())
-  if (!missing(rate)) rate <- check_param(rate, spread_params$rate, n)
-  .Call(ffi_mt_exponential_recycled, g, n, rate)
+  spread <- check_either(rate, scale, spread_params, n)
+  x <- .Call(ffi_mt_exponential_recycled, g, n, if (is.null(spread$rate)) 1 else spread$rate)
+  if (is.null(spread$scale)) x else x * rep_len(spread$scale, length(x))
 }
 
 #' Random samples from an MT19937 generator

@@ -66,18 +66,29 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 
 #' Gamma and beta deviates from an MT19937 generator
 #'
-#' `mt_gamma()` draws gamma deviates with shape `a` and scale `s`:
+#' @description
+#' `mt_gamma()` draws gamma deviates `x` with shape `a`, and returns `x *
+#' scale`, or `x / rate` when a rate is given:
 #' * for `a > 1`, Cheng's rejection method (1977): with
-#'   `ainv = sqrt(2a - 1)`, each attempt draws `u1`, and draws it afresh
-#'   (nothing else) until `1e-7 < u1 < 0.9999999`; then `u2 = 1 - u`,
-#'   `v = log(u1 / (1 - u1)) / ainv` and `x = a * exp(v)` is accepted by
-#'   Cheng's two tests;
-#' * for `a = 1`, `-log(1 - u)`;
+#'   `ainv = sqrt(2a - 1)`, each attempt draws a uniform `u1`, and draws it
+#'   afresh (nothing else) until `1e-7 < u1 < 0.9999999`, then a second
+#'   uniform `u`; with `u2 = 1 - u`, `v = log(u1 / (1 - u1)) / ainv` and
+#'   `x = a * exp(v)`, the attempt is accepted by Cheng's two tests;
+#' * for `a = 1`, `-log(1 - u)` for one uniform `u`;
 #' * for `a < 1`, Ahrens and Dieter's method GS (1974), two uniforms per
-#'   attempt;
+#'   attempt.
 #'
-#' and returns `x * s`. There is no `rate` argument: `1 / rate` would round,
-#' and the stream is defined on the scale. Where `x * s` exceeds the double
+#' `mt_beta()` draws beta deviates from two such gammas.
+#'
+#' @details
+#' As in [rgamma()], `rate` and `scale` are either-or: give one of them, or
+#' neither for a scale of 1. `x * scale` is the published rule's own value
+#' (the stream its reference gives for a scale); `x / rate` divides instead,
+#' so `rate = 2` and `scale = 0.5` may differ in the last bit. The shape must
+#' be above 0, as in the published rule (unlike [pcg64_gamma()], whose rule
+#' gives 0 for a shape of 0).
+#'
+#' Where the value exceeds the double
 #' range (a scale near `.Machine$double.xmax`, say) the value is `Inf`.
 #'
 #' Shapes above 1e13 are refused. Cheng's test subtracts terms of the shape's
@@ -107,7 +118,8 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #'
 #' @inheritParams mt_normal
 #' @param shape Shapes: numbers above 0 and at most 1e13.
-#' @param scale Scales: finite numbers above 0.
+#' @param rate,scale Rates or scales, finite numbers above 0: at most one
+#'   of the two; neither gives a scale of 1.
 #' @param shape1,shape2 The two shapes of the beta distribution: numbers
 #'   above 0 and at most 1e13.
 #' @return A double vector of length `n`.
@@ -117,18 +129,25 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' g <- mt19937(1)
 #' mt_gamma(g, 3, shape = 2.5)
 #' mt_gamma(g, 3, shape = 0.5, scale = 10)
+#' mt_gamma(g, 3, 2, 3)  # shape 2, rate 3, as rgamma(3, 2, 3)
 #' mt_beta(g, 3, 2, 3)
-mt_gamma <- function(g, n = 1L, shape, scale = 1) {
+mt_gamma <- function(g, n = 1L, shape, rate, scale) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_mt_gamma, g, n, check_param(shape, mt_gamma_params$shape, n),
-        check_param(scale, mt_gamma_params$scale, n))
+  shape <- check_param(shape, mt_gamma_params$shape, n)
+  spread <- check_either(rate, scale, spread_params, n)
+  x <- .Call(ffi_mt_gamma, g, n, shape, if (is.null(spread$scale)) 1 else spread$scale)
+  divided_by(x, spread$rate)
 }
+
+# Values over a recycled rate, x / rate element by element; x itself without
+# one. (A scale of 1 leaves each drawn value exactly as it is.)
+divided_by <- function(x, rate) if (is.null(rate)) x else x / rep_len(rate, length(x))
 
 shape_scale_params <- params(shape = domain_above_0, scale = defaulted(domain_above_0))
 
 # Cheng's test loses the gamma law from about shape 1e14.
 cheng_shape <- domain(above = 0, to = 1e13)
-mt_gamma_params <- params(shape = cheng_shape, scale = defaulted(domain_above_0))
+mt_gamma_params <- params(shape = cheng_shape)
 
 #' @rdname mt_gamma
 #' @export

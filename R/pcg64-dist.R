@@ -59,7 +59,8 @@ pcg64_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' position (bits 11-63), accepted at once about 99% of the time; the tail
 #' beyond 7.697 is `7.697... - log1p(-u)`. `pcg64_gamma()` draws standard
 #' gamma deviates `G` of the given shape: an exponential for shape 1, 0 for
-#' shape 0 (drawing nothing), a rejection method comparing with an
+#' shape 0 (drawing nothing, as the published rule does; [mt_gamma()]'s rule
+#' needs a shape above 0), a rejection method comparing with an
 #' exponential below 1, and Marsaglia and Tsang's method (2000) over ziggurat
 #' normals above 1. The value is `E * scale` or `E / rate` (`G * scale` or
 #' `G / rate`) as given, else `E` (`G`); at most one of `rate` and `scale`

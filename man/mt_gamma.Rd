@@ -5,7 +5,7 @@
 \alias{mt_beta}
 \title{Gamma and beta deviates from an MT19937 generator}
 \usage{
-mt_gamma(g, n = 1L, shape, scale = 1)
+mt_gamma(g, n = 1L, shape, rate, scale)
 
 mt_beta(g, n = 1L, shape1, shape2)
 }
@@ -16,7 +16,8 @@ mt_beta(g, n = 1L, shape1, shape2)
 
 \item{shape}{Shapes: numbers above 0 and at most 1e13.}
 
-\item{scale}{Scales: finite numbers above 0.}
+\item{rate, scale}{Rates or scales, finite numbers above 0: at most one
+of the two; neither gives a scale of 1.}
 
 \item{shape1, shape2}{The two shapes of the beta distribution: numbers
 above 0 and at most 1e13.}
@@ -25,21 +26,29 @@ above 0 and at most 1e13.}
 A double vector of length \code{n}.
 }
 \description{
-\code{mt_gamma()} draws gamma deviates with shape \code{a} and scale \code{s}:
+\code{mt_gamma()} draws gamma deviates \code{x} with shape \code{a}, and returns \code{x * scale}, or \code{x / rate} when a rate is given:
 \itemize{
 \item for \code{a > 1}, Cheng's rejection method (1977): with
-\verb{ainv = sqrt(2a - 1)}, each attempt draws \code{u1}, and draws it afresh
-(nothing else) until \verb{1e-7 < u1 < 0.9999999}; then \code{u2 = 1 - u},
-\code{v = log(u1 / (1 - u1)) / ainv} and \code{x = a * exp(v)} is accepted by
-Cheng's two tests;
-\item for \code{a = 1}, \code{-log(1 - u)};
+\verb{ainv = sqrt(2a - 1)}, each attempt draws a uniform \code{u1}, and draws it
+afresh (nothing else) until \verb{1e-7 < u1 < 0.9999999}, then a second
+uniform \code{u}; with \code{u2 = 1 - u}, \code{v = log(u1 / (1 - u1)) / ainv} and
+\code{x = a * exp(v)}, the attempt is accepted by Cheng's two tests;
+\item for \code{a = 1}, \code{-log(1 - u)} for one uniform \code{u};
 \item for \code{a < 1}, Ahrens and Dieter's method GS (1974), two uniforms per
-attempt;
+attempt.
 }
+
+\code{mt_beta()} draws beta deviates from two such gammas.
 }
 \details{
-and returns \code{x * s}. There is no \code{rate} argument: \code{1 / rate} would round,
-and the stream is defined on the scale. Where \code{x * s} exceeds the double
+As in \code{\link[=rgamma]{rgamma()}}, \code{rate} and \code{scale} are either-or: give one of them, or
+neither for a scale of 1. \code{x * scale} is the published rule's own value
+(the stream its reference gives for a scale); \code{x / rate} divides instead,
+so \code{rate = 2} and \code{scale = 0.5} may differ in the last bit. The shape must
+be above 0, as in the published rule (unlike \code{\link[=pcg64_gamma]{pcg64_gamma()}}, whose rule
+gives 0 for a shape of 0).
+
+Where the value exceeds the double
 range (a scale near \code{.Machine$double.xmax}, say) the value is \code{Inf}.
 
 Shapes above 1e13 are refused. Cheng's test subtracts terms of the shape's
@@ -71,6 +80,7 @@ is exactly what a single draw would give.
 g <- mt19937(1)
 mt_gamma(g, 3, shape = 2.5)
 mt_gamma(g, 3, shape = 0.5, scale = 10)
+mt_gamma(g, 3, 2, 3)  # shape 2, rate 3, as rgamma(3, 2, 3)
 mt_beta(g, 3, 2, 3)
 }
 \seealso{

@@ -7,7 +7,7 @@
 \usage{
 mt_uniform(g, n = 1L, min = 0, max = 1)
 
-mt_exponential(g, n = 1L, rate = 1)
+mt_exponential(g, n = 1L, rate, scale)
 }
 \arguments{
 \item{g}{A generator from \code{\link[=mt19937]{mt19937()}}.}
@@ -16,7 +16,8 @@ mt_exponential(g, n = 1L, rate = 1)
 
 \item{min, max}{Ends of the range: finite numbers.}
 
-\item{rate}{Rate: finite numbers above 0.}
+\item{rate, scale}{Rates or scales, finite numbers above 0: at most one of
+the two.}
 }
 \value{
 A double vector of length \code{n}.
@@ -36,7 +37,9 @@ units in the last place wide, say); the default range [0, 1) never
 gives 1.
 
 \code{mt_exponential()} draws \code{n} exponential deviates, each
-\code{-log(1 - u) / rate}. The largest is \code{-log(2^-53) / rate}, about
+\code{-log(1 - u) / rate}, or \code{-log(1 - u) * scale} when a scale is given
+(\code{rate} and \code{scale} are either-or, as in \code{\link[=pcg64_exponential]{pcg64_exponential()}}; neither
+gives a rate of 1). The largest is \code{-log(2^-53) / rate}, about
 \code{36.7 / rate}; for a rate below about 2.04e-307 the largest values exceed
 the double range and are \code{Inf}, their correctly rounded value (as base R's
 \code{\link[=rexp]{rexp()}} gives them).

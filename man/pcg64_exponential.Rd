@@ -28,7 +28,8 @@ A double vector of length \code{n}.
 position (bits 11-63), accepted at once about 99\% of the time; the tail
 beyond 7.697 is \verb{7.697... - log1p(-u)}. \code{pcg64_gamma()} draws standard
 gamma deviates \code{G} of the given shape: an exponential for shape 1, 0 for
-shape 0 (drawing nothing), a rejection method comparing with an
+shape 0 (drawing nothing, as the published rule does; \code{\link[=mt_gamma]{mt_gamma()}}'s rule
+needs a shape above 0), a rejection method comparing with an
 exponential below 1, and Marsaglia and Tsang's method (2000) over ziggurat
 normals above 1. The value is \code{E * scale} or \code{E / rate} (\code{G * scale} or
 \code{G / rate}) as given, else \code{E} (\code{G}); at most one of \code{rate} and \code{scale}

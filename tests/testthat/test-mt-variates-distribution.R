@@ -18,9 +18,9 @@ test_that("continuous variates have their distributions' means and variances", {
   cases <- list(
     list("mt_normal(3, 2)", mt_normal(g, n, 3, 2), 3, 4),
     list("mt_lognormal(0.2, 0.5)", mt_lognormal(g, n, 0.2, 0.5), exp(0.325), (exp(0.25) - 1) * exp(0.65)),
-    list("mt_gamma(0.5, 2)", mt_gamma(g, n, 0.5, 2), 1, 2),
-    list("mt_gamma(1, 3)", mt_gamma(g, n, 1, 3), 3, 9),
-    list("mt_gamma(1.5, 2)", mt_gamma(g, n, 1.5, 2), 3, 6),
+    list("mt_gamma(0.5, 2)", mt_gamma(g, n, 0.5, scale = 2), 1, 2),
+    list("mt_gamma(1, 3)", mt_gamma(g, n, 1, scale = 3), 3, 9),
+    list("mt_gamma(1.5, 2)", mt_gamma(g, n, 1.5, scale = 2), 3, 6),
     list("mt_gamma(5)", mt_gamma(g, n, 5), 5, 5),
     list("mt_beta(2, 3)", mt_beta(g, n, 2, 3), 0.4, 0.04),
     list("mt_beta(0.5, 0.5)", mt_beta(g, n, 0.5, 0.5), 0.5, 0.125),

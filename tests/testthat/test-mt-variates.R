@@ -207,7 +207,7 @@ test_that("parameters are recycled along the draws, each draw as a single one", 
   recycled <- list(
     normal = list(function(g, n, p) mt_normal(g, n, p[[1]], p[[2]]), list(c(0, 10, -3), c(1, 2))),
     lognormal = list(function(g, n, p) mt_lognormal(g, n, p[[1]], p[[2]]), list(c(0, 1), c(1, 0.1, 2))),
-    gamma = list(function(g, n, p) mt_gamma(g, n, p[[1]], p[[2]]), list(c(0.5, 1, 5), c(1, 10))),
+    gamma = list(function(g, n, p) mt_gamma(g, n, p[[1]], scale = p[[2]]), list(c(0.5, 1, 5), c(1, 10))),
     beta = list(function(g, n, p) mt_beta(g, n, p[[1]], p[[2]]), list(c(0.5, 2), c(3, 1, 0.2))),
     vonmises = list(function(g, n, p) mt_vonmises(g, n, p[[1]], p[[2]]), list(c(0, 3), c(0, 1, 10))),
     triangular = list(function(g, n, p) mt_triangular(g, n, p[[1]], p[[2]]), list(c(0, 10), c(1, 20, 5))),
@@ -261,9 +261,9 @@ test_that("single parameters give the values and the record of recycled ones, ov
   draws_of <- list(
     normal = function(g, n, k) mt_normal(g, n, rep(-1.5, k), 2),
     lognormal = function(g, n, k) mt_lognormal(g, n, rep(0.2, k), 0.7),
-    gamma = function(g, n, k) mt_gamma(g, n, rep(5, k), 1.5),
+    gamma = function(g, n, k) mt_gamma(g, n, rep(5, k), scale = 1.5),
     gamma_near_1 = function(g, n, k) mt_gamma(g, n, rep(1.0001, k)),
-    gamma_large = function(g, n, k) mt_gamma(g, n, rep(1e6, k), 0.5),
+    gamma_large = function(g, n, k) mt_gamma(g, n, rep(1e6, k), scale = 0.5),
     beta = function(g, n, k) mt_beta(g, n, rep(2, k), 3),
     beta_wide = function(g, n, k) mt_beta(g, n, rep(1.5, k), 40),
     beta_far_apart = function(g, n, k) mt_beta(g, n, rep(1.0001, k), 1e6),
@@ -324,5 +324,24 @@ test_that("long fills cross regenerations of the block and leave the record as s
     ref <- mt19937(5)
     expect_identical(long[[name]][[1]](g), long[[name]][[2]](ref), label = name)
     expect_identical(mt_get_state(g), mt_get_state(ref), label = paste(name, "state"))
+  }
+})
+
+test_that("mt_gamma() and mt_exponential() take a rate or a scale, as base R's do", {
+  draw <- function(f, ...) f(mt19937(9), 7, ...)
+  shape <- c(0.5, 3, 1)
+  rate <- c(2, 0.25)
+  # A scale is the rule's own product; a rate divides the scale-1 draw.
+  expect_identical(draw(mt_gamma, shape, rate = rate), draw(mt_gamma, shape) / rep_len(rate, 7))
+  expect_identical(draw(mt_gamma, shape, 3), draw(mt_gamma, shape) / 3)
+  expect_identical(draw(mt_gamma, shape, scale = 1), draw(mt_gamma, shape))
+  expect_identical(draw(mt_exponential, scale = rate), draw(mt_exponential) * rep_len(rate, 7))
+  expect_identical(draw(mt_exponential, 2), draw(mt_exponential, rate = 2))
+  for (f in list(mt_gamma, mt_exponential)) {
+    args <- if (identical(f, mt_gamma)) list(shape = 2) else list()
+    g <- mt19937(1)
+    expect_error(do.call(f, c(list(g, 2), args, list(rate = 1, scale = 1))),
+                 "Give `rate` or `scale`, not both.", fixed = TRUE, class = "vemo_error_argument")
+    expect_identical(mt_get_state(g), mt_get_state(mt19937(1)))
   }
 })

@@ -27,6 +27,8 @@ recycled_rows <- list(
   list(f = mt_poisson, params = list(lambda = c(0.5, 30, 0)), long = "lambda", bad = list(lambda = 2e13)),
   list(f = mt_uniform, params = list(min = c(0, 10), max = c(1, 2, 3)), long = "max", bad = list(min = NA)),
   list(f = mt_exponential, params = list(rate = c(1, 0.5, 4)), long = "rate", bad = list(rate = 0)),
+  list(f = mt_exponential, params = list(scale = c(1, 0.5, 4)), long = "scale", bad = list(scale = 0)),
+  list(f = mt_gamma, params = list(shape = c(0.5, 3), rate = c(1, 2, 4)), long = "rate", bad = list(rate = -1)),
   list(f = mt_randn, params = list(mean = c(0, 10), sd = c(1, 2, 0.5)), long = "mean", bad = list(sd = Inf)),
   list(f = mt_randrange, params = list(start = c(0, -5), stop = c(10, 7, 3), step = c(1, 2)), long = NULL,
        bad = list(step = 0.5), count = "size"),

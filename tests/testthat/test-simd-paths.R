@@ -54,7 +54,7 @@ path_draws <- list(
   pcg64_permutation = list("pcg64", function(g) pcg64_permutation(g, 70001)),
   mt_normal = list("mt", function(g) mt_normal(g, 5003, 1, 2)),
   mt_lognormal = list("mt", function(g) mt_lognormal(g, 5003, 0, 0.5)),
-  mt_gamma = list("mt", function(g) mt_gamma(g, 5003, 5, 1.5)),
+  mt_gamma = list("mt", function(g) mt_gamma(g, 5003, 5, scale = 1.5)),
   mt_beta = list("mt", function(g) mt_beta(g, 5003, 2, 3)),
   mt_binomial = list("mt", function(g) mt_binomial(g, 5003, 1000, 0.3)),
   mt_random = list("mt", function(g) mt_random(g, 1001)),
