@@ -36,6 +36,7 @@ pcg64_beta(g, 3, shape1 = 2, shape2 = 3)
 Other PCG64 distributions: 
 \code{\link{pcg64_chisq}()},
 \code{\link{pcg64_exponential}()},
+\code{\link{pcg64_mvnorm}()},
 \code{\link{pcg64_normal}()},
 \code{\link{pcg64_poisson}()}
 }

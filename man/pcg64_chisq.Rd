@@ -32,6 +32,7 @@ pcg64_chisq(g, 3, df = 4)
 Other PCG64 distributions: 
 \code{\link{pcg64_beta}()},
 \code{\link{pcg64_exponential}()},
+\code{\link{pcg64_mvnorm}()},
 \code{\link{pcg64_normal}()},
 \code{\link{pcg64_poisson}()}
 }

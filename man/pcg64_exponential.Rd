@@ -50,6 +50,7 @@ pcg64_gamma(g, 2, shape = c(2, 20), scale = 3)
 Other PCG64 distributions: 
 \code{\link{pcg64_beta}()},
 \code{\link{pcg64_chisq}()},
+\code{\link{pcg64_mvnorm}()},
 \code{\link{pcg64_normal}()},
 \code{\link{pcg64_poisson}()}
 }

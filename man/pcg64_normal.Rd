@@ -48,6 +48,7 @@ Other PCG64 distributions:
 \code{\link{pcg64_beta}()},
 \code{\link{pcg64_chisq}()},
 \code{\link{pcg64_exponential}()},
+\code{\link{pcg64_mvnorm}()},
 \code{\link{pcg64_poisson}()}
 }
 \concept{PCG64 distributions}

@@ -87,6 +87,8 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_geometric, 3),
     CALLDEF(ffi_pcg64_negative_binomial, 4),
     CALLDEF(ffi_mt_poisson, 3),
+    CALLDEF(ffi_pcg64_mvnorm_factor, 2),
+    CALLDEF(ffi_pcg64_mvnorm, 4),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {
