@@ -71,13 +71,9 @@ pcg64_mvnorm <- function(g, n = 1L, mean, sigma, method = c("svd", "eigen", "cho
   out
 }
 
-check_mvnorm_mean <- function(mean, call) {
-  if (missing(mean)) abort_missing("mean", call)
-  if (!is_plain_numeric(mean) || length(mean) == 0L || !all(is.finite(mean))) {
-    abort_arg("mean", "a numeric vector of finite numbers, of length 1 or more", mean, call)
-  }
-  mean
-}
+mvnorm_params <- params(mean = domain_finite, sigma = domain_finite)
+
+check_mvnorm_mean <- function(mean, call) check_values(mean, mvnorm_params$mean, call = call)
 
 # sigma as a double k x k matrix, symmetric within a few roundings of its
 # largest element.
@@ -87,8 +83,8 @@ check_mvnorm_sigma <- function(sigma, k, call) {
   if (!is_plain_numeric(sigma) || !square) {
     abort_arg("sigma", sprintf("a numeric %d x %d matrix", k, k), sigma, call)
   }
-  if (!all(is.finite(sigma))) abort_argument("`sigma` must hold finite numbers.", call)
-  s <- matrix(as.double(sigma), k, k, dimnames = dimnames(sigma))
+  s <- check_values(sigma, mvnorm_params$sigma, call = call)
+  s <- matrix(s, k, k, dimnames = dimnames(sigma))
   gap <- abs(s - t(s))
   if (max(gap) > 100 * 2^-52 * max(abs(s))) {
     at <- which(gap == max(gap), arr.ind = TRUE)[1L, ]

@@ -69,9 +69,17 @@ pcg64_mvnorm(g, 2, mean = c(0, 0), sigma = sigma, method = "cholesky")
 \seealso{
 Other PCG64 distributions: 
 \code{\link{pcg64_beta}()},
+\code{\link{pcg64_cauchy}()},
 \code{\link{pcg64_chisq}()},
+\code{\link{pcg64_dirichlet}()},
 \code{\link{pcg64_exponential}()},
+\code{\link{pcg64_laplace}()},
 \code{\link{pcg64_normal}()},
-\code{\link{pcg64_poisson}()}
+\code{\link{pcg64_pareto}()},
+\code{\link{pcg64_poisson}()},
+\code{\link{pcg64_triangular}()},
+\code{\link{pcg64_t}()},
+\code{\link{pcg64_vonmises}()},
+\code{\link{pcg64_wald}()}
 }
 \concept{PCG64 distributions}

@@ -89,6 +89,20 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_mt_poisson, 3),
     CALLDEF(ffi_pcg64_mvnorm_factor, 2),
     CALLDEF(ffi_pcg64_mvnorm, 4),
+    CALLDEF(ffi_pcg64_t, 3),
+    CALLDEF(ffi_pcg64_f, 5),
+    CALLDEF(ffi_pcg64_cauchy, 4),
+    CALLDEF(ffi_pcg64_wald, 4),
+    CALLDEF(ffi_pcg64_vonmises, 4),
+    CALLDEF(ffi_pcg64_pareto, 3),
+    CALLDEF(ffi_pcg64_weibull, 4),
+    CALLDEF(ffi_pcg64_power, 3),
+    CALLDEF(ffi_pcg64_rayleigh, 3),
+    CALLDEF(ffi_pcg64_laplace, 4),
+    CALLDEF(ffi_pcg64_gumbel, 4),
+    CALLDEF(ffi_pcg64_logistic, 4),
+    CALLDEF(ffi_pcg64_triangular, 5),
+    CALLDEF(ffi_pcg64_dirichlet, 3),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

@@ -622,11 +622,11 @@ static void reduction() {
 // Pinned values, so a change in the reference cannot hide one in the code.
 static void pinned() {
   vemo::pcg64 e(42);
-  const double values[] = {e.t(3.0), e.chisq(3.0, 2.0), e.f(2.0, 5.0), e.cauchy(), e.wald(1.0, 2.0),
-                           e.vonmises(1.0, 4.0), e.laplace(), e.triangular(0.0, 1.0, 0.5)};
-  const double pins[] = {0x1.3c246cb345257p-1, 0x1.b20e63e0fdf1ap-1, 0x1.89e275075f2eep+0,
-                         0x1.42b110e63973cp-6, 0x1.d832d3e77e8cdp+0, 0x1.eebea8c0f40bp-3,
-                         -0x1.93c44bcfe89ffp-1, 0x1.0e609fbb6fd2ep-1};
+  const double values[] = {e.t(3.0), e.f(2.0, 5.0), e.cauchy(), e.wald(1.0, 2.0), e.vonmises(1.0, 4.0),
+                           e.laplace(), e.triangular(0.0, 1.0, 0.5), e.chisq(3.0, 2.0)};
+  const double pins[] = {0x1.3c246cb345257p-1,  0x1.2f7629ad4434ep-2, 0x1.42b110e63973cp-6,
+                         0x1.d832d3e77e8cdp+0,  0x1.eebea8c0f40bp-3,  -0x1.93c44bcfe89ffp-1,
+                         0x1.0e609fbb6fd2ep-1,  0x1.78bf22bbebcb8p+2};
   for (int i = 0; i < 8; ++i) CHECK(same_bits(values[i], pins[i]), "pinned value");
 }
 

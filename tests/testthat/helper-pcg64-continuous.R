@@ -8,41 +8,41 @@
 cont_pi <- 3.141592653589793
 cont_two_pi <- 6.283185307179586
 
-ref_chi <- function(src, d) 2 * ref_gamma(src, d / 2)
+ref64_chi <- function(src, d) 2 * ref_gamma(src, d / 2)
 
-ref_t <- function(src, df) {
+ref64_t <- function(src, df) {
   z <- ref_normal(src)
   g <- ref_gamma(src, df / 2)
   (sqrt(df / 2) * z) / sqrt(g)
 }
 
-ref_noncentral_chisq <- function(src, df, ncp) {
-  if (ncp == 0) return(ref_chi(src, df))
+ref64_noncentral_chisq <- function(src, df, ncp) {
+  if (ncp == 0) return(ref64_chi(src, df))
   if (df > 1) {
     hit("noncentral chi-squared, df above 1")
-    c <- ref_chi(src, df - 1)
+    c <- ref64_chi(src, df - 1)
     y <- ref_normal(src) + sqrt(ncp)
     return(c + y * y)
   }
   hit("noncentral chi-squared, df up to 1")
   i <- ref_poisson(src, ncp / 2)
-  ref_chi(src, df + 2 * i)
+  ref64_chi(src, df + 2 * i)
 }
 
-ref_f <- function(src, df1, df2, ncp = 0) {
-  a <- ref_noncentral_chisq(src, df1, ncp) * df2
-  b <- ref_chi(src, df2) * df1
+ref64_f <- function(src, df1, df2, ncp = 0) {
+  a <- ref64_noncentral_chisq(src, df1, ncp) * df2
+  b <- ref64_chi(src, df2) * df1
   a / b
 }
 
-ref_cauchy <- function(src, location, scale) {
+ref64_cauchy <- function(src, location, scale) {
   z1 <- ref_normal(src)
   z2 <- ref_normal(src)
   c <- z1 / z2
   if (location == 0) scale * c else location + scale * c
 }
 
-ref_wald <- function(src, mean, scale) {
+ref64_wald <- function(src, mean, scale) {
   h <- mean / (2 * scale)
   y <- ref_normal(src)
   y <- (mean * y) * y
@@ -59,7 +59,7 @@ ref_wald <- function(src, mean, scale) {
 # fmod(x, y) for x >= 0 and y > 0, exactly: y 2^j is taken off x from the
 # largest j down, each subtraction exact (x lies in [y 2^j, y 2^(j + 1))).
 # R's %% is not this: it rounds.
-ref_fmod <- function(x, y) {
+ref64_fmod <- function(x, y) {
   p <- y
   while (p * 2 <= x) p <- p * 2
   while (p >= y) {
@@ -69,12 +69,12 @@ ref_fmod <- function(x, y) {
   x
 }
 
-ref_reduce <- function(t) {
-  m <- ref_fmod(abs(t) + cont_pi, cont_two_pi) - cont_pi
+ref64_reduce <- function(t) {
+  m <- ref64_fmod(abs(t) + cont_pi, cont_two_pi) - cont_pi
   if (t < 0) -m else m
 }
 
-ref_vonmises <- function(src, mu, kappa) {
+ref64_vonmises <- function(src, mu, kappa) {
   if (kappa < 1e-8) return(cont_pi * ((2 * src$unit()) - 1))
   if (kappa > 1e6) {
     t <- mu + sqrt(1 / kappa) * ref_normal(src)
@@ -82,7 +82,7 @@ ref_vonmises <- function(src, mu, kappa) {
     if (t > cont_pi) t <- t - cont_two_pi
     if (t < -cont_pi || t > cont_pi) {
       hit("von Mises wrapped normal reduced")
-      t <- ref_reduce(t)
+      t <- ref64_reduce(t)
     }
     return(t)
   }
@@ -112,17 +112,17 @@ ref_vonmises <- function(src, mu, kappa) {
     hit("von Mises negative")
     t <- -t
   }
-  ref_reduce(t + mu)
+  ref64_reduce(t + mu)
 }
 
-ref_pareto <- function(src, shape) expm1(ref_exponential(src) / shape)
+ref64_pareto <- function(src, shape) expm1(ref_exponential(src) / shape)
 
-ref_weibull <- function(src, shape, scale = 1) c_pow(ref_exponential(src), 1 / shape) * scale
+ref64_weibull <- function(src, shape, scale = 1) c_pow(ref_exponential(src), 1 / shape) * scale
 
-ref_power <- function(src, shape) c_pow(-expm1(-ref_exponential(src)), 1 / shape)
+ref64_power <- function(src, shape) c_pow(-expm1(-ref_exponential(src)), 1 / shape)
 
 # A uniform above 0, a U() of 0 drawn again.
-ref_positive_unit <- function(src) {
+ref64_positive_unit <- function(src) {
   repeat {
     u <- src$unit()
     if (u > 0) return(u)
@@ -130,12 +130,12 @@ ref_positive_unit <- function(src) {
   }
 }
 
-ref_laplace <- function(src, location, scale) {
-  u <- ref_positive_unit(src)
+ref64_laplace <- function(src, location, scale) {
+  u <- ref64_positive_unit(src)
   if (u >= 0.5) location - scale * log((2 - u) - u) else location + scale * log(u + u)
 }
 
-ref_gumbel <- function(src, location, scale) {
+ref64_gumbel <- function(src, location, scale) {
   repeat {
     u <- 1 - src$unit()
     if (u < 1) break
@@ -144,14 +144,14 @@ ref_gumbel <- function(src, location, scale) {
   location - scale * log(-log(u))
 }
 
-ref_logistic <- function(src, location, scale) {
-  u <- ref_positive_unit(src)
+ref64_logistic <- function(src, location, scale) {
+  u <- ref64_positive_unit(src)
   location + scale * log(u / (1 - u))
 }
 
-ref_rayleigh <- function(src, scale) scale * sqrt(2 * ref_exponential(src))
+ref64_rayleigh <- function(src, scale) scale * sqrt(2 * ref_exponential(src))
 
-ref_triangular <- function(src, min, max, mode) {
+ref64_triangular <- function(src, min, max, mode) {
   base <- max - min
   left <- mode - min
   ratio <- left / base
@@ -161,7 +161,7 @@ ref_triangular <- function(src, min, max, mode) {
   if (u <= ratio) min + sqrt(u * lp) else max - sqrt((1 - u) * rp)
 }
 
-ref_dirichlet <- function(src, alpha) {
+ref64_dirichlet <- function(src, alpha) {
   k <- length(alpha)
   if (all(alpha < 0.1)) {
     tails <- alpha
@@ -183,7 +183,28 @@ ref_dirichlet <- function(src, alpha) {
 }
 
 # n Dirichlet draws, one row each.
-ref_dirichlet_rows <- function(src, n, alpha) {
-  rows <- lapply(seq_len(n), function(i) ref_dirichlet(src, alpha))
+ref64_dirichlet_rows <- function(src, n, alpha) {
+  rows <- lapply(seq_len(n), function(i) ref64_dirichlet(src, alpha))
   matrix(unlist(rows), nrow = n, ncol = length(alpha), byrow = TRUE)
+}
+
+# A generator whose next output is the word `low` (below 2^31), for draws
+# that the real stream reaches too seldom: the state after the step is set
+# so that the output function gives that word (a high half below 2^58
+# rotates by 0 and is folded into the low half), then stepped back once.
+# `high` picks among such states, and so the outputs that follow.
+generator_before_word <- function(low, high = 1) {
+  g <- pcg64()
+  s <- pcg64_get_state(g)
+  s$state <- sprintf("%016x%016x", high, bitwXor(high, low))
+  pcg64_set_state(g, s)
+  pcg64_advance(g, -1)
+  g
+}
+
+# Distribution checks: fixed seeds, so each is the same every run; the bound
+# is wide enough that a correct sampler passes for nearly every seed, and a
+# wrong branch or parameter fails it by far.
+expect_law <- function(x, cdf, label) {
+  expect_gt(suppressWarnings(ks.test(x, cdf)$p.value), 1e-4, label = label)
 }

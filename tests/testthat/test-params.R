@@ -51,7 +51,30 @@ recycled_rows <- list(
        bad = list(prob = 0)),
   list(f = pcg64_hypergeometric, params = list(m = c(50, 5), n = c(50, 20, 30), k = c(20, 3)), long = NULL,
        bad = list(m = -1), count = "nn"),
-  list(f = pcg64_uniform, params = list(min = c(0, 10), max = c(1, 2, 3)), long = "max", bad = list(max = NaN))
+  list(f = pcg64_uniform, params = list(min = c(0, 10), max = c(1, 2, 3)), long = "max", bad = list(max = NaN)),
+  list(f = pcg64_t, params = list(df = c(0.5, 3, 40)), long = "df", bad = list(df = 0.01)),
+  list(f = pcg64_f, params = list(df1 = c(0.5, 3), df2 = c(2, 7, 0.3)), long = "df2", bad = list(df1 = 0)),
+  list(f = pcg64_f, params = list(df1 = c(0.5, 3), df2 = c(2, 7, 0.3), ncp = c(0, 1, 5, 2e13)), long = "ncp",
+       bad = list(ncp = -1)),
+  list(f = pcg64_cauchy, params = list(location = c(0, 10), scale = c(1, 2, 0.5)), long = "scale",
+       bad = list(scale = 0)),
+  list(f = pcg64_wald, params = list(mean = c(1, 3), scale = c(1, 2, 0.5)), long = "mean",
+       bad = list(mean = 0)),
+  list(f = pcg64_vonmises, params = list(mu = c(0, 10), kappa = c(0.5, 4, 1e-9, 1e7)), long = "kappa",
+       bad = list(mu = NaN)),
+  list(f = pcg64_pareto, params = list(shape = c(2, 0.5, 3)), long = "shape", bad = list(shape = -2)),
+  list(f = pcg64_weibull, params = list(shape = c(1.5, 0.5), scale = c(2, 1, 3)), long = "scale",
+       bad = list(shape = 0)),
+  list(f = pcg64_power, params = list(shape = c(2, 0.5, 3)), long = "shape", bad = list(shape = Inf)),
+  list(f = pcg64_rayleigh, params = list(scale = c(2, 0, 3)), long = "scale", bad = list(scale = -1)),
+  list(f = pcg64_laplace, params = list(location = c(0, 10), scale = c(1, 2, 0)), long = "location",
+       bad = list(scale = -1)),
+  list(f = pcg64_gumbel, params = list(location = c(0, 10), scale = c(1, 2, 0)), long = "scale",
+       bad = list(location = NA_real_)),
+  list(f = pcg64_logistic, params = list(location = c(0, 10), scale = c(1, 2, 0)), long = "scale",
+       bad = list(scale = Inf)),
+  list(f = pcg64_triangular, params = list(min = c(0, -1), max = c(1, 5, 2), mode = c(0.5, 0, 1, 0.25)),
+       long = NULL, bad = list(mode = NA))
 )
 
 draw_row <- function(row, g, count, params) {

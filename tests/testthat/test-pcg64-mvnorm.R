@@ -130,7 +130,7 @@ test_that("bad arguments are refused with a classed error naming them, before dr
     list(quote(pcg64_mvnorm(g, 2, c(0, 0))), "`sigma` is missing, with no default."),
     list(quote(pcg64_mvnorm(g, 2, c(0, 0, 0), s2)), "`sigma` must be a numeric 3 x 3 matrix"),
     list(quote(pcg64_mvnorm(g, 2, c(0, 0), c(1, 0.5, 0.5, 1))), "`sigma` must be a numeric 2 x 2 matrix"),
-    list(quote(pcg64_mvnorm(g, 2, c(0, 0), matrix(c(1, NaN, NaN, 1), 2))), "`sigma` must hold finite numbers."),
+    list(quote(pcg64_mvnorm(g, 2, c(0, 0), matrix(c(1, NaN, NaN, 1), 2))), "`sigma` must hold finite numbers; element 2 is NaN."),
     list(quote(pcg64_mvnorm(g, 2, c(0, 0), matrix(c(1, 0.5, 0.5 + 1e-13, 1), 2))),
          "`sigma` must be symmetric; sigma[2, 1] and sigma[1, 2] differ by 1e-13."),
     list(quote(pcg64_mvnorm(g, 2, c(0, 0), matrix(c(1, 2, 2, 1), 2))), "`sigma` must be positive semidefinite"),
