@@ -167,11 +167,12 @@ SEXP ffi_pcg64_triangular(SEXP g, SEXP n, SEXP min_, SEXP max_, SEXP mode_) {
 SEXP ffi_pcg64_dirichlet(SEXP g, SEXP n, SEXP alpha_) {
   Pcg64State* state = generator_pcg64(g);
   const int count = generator_count(n, "n");
-  const Recycled alpha_values = read_values({alpha_, "alpha", ABOVE_0});
-  const int64_t k = static_cast<int64_t>(alpha_values.length());
-  if (static_cast<double>(k) * (count > 0 ? count : 1) > 2147483647.0) {
+  // Refused by its length before it is read: a long compact sequence is
+  // never made whole.
+  if (static_cast<double>(Rf_xlength(alpha_)) * (count > 0 ? count : 1) > 2147483647.0) {
     Rf_error("`n` times the length of `alpha` must be at most 2147483647.");
   }
+  const int64_t k = static_cast<int64_t>(read_values({alpha_, "alpha", ABOVE_0}).length());
   const double* alpha = REAL(alpha_);
   // What every draw shares, worked out once: the tail sums and the shapes of
   // the betas, or the shapes of the gammas.

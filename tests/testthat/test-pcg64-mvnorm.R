@@ -123,7 +123,7 @@ test_that("bad arguments are refused with a classed error naming them, before dr
   before <- pcg64_get_state(g)
   s2 <- matrix(c(1, 0.5, 0.5, 1), 2)
   cases <- list(
-    list(quote(pcg64_mvnorm(g, 2, c(0, NA), s2)), "`mean` must be a numeric vector of finite numbers"),
+    list(quote(pcg64_mvnorm(g, 2, c(0, NA), s2)), "`mean` must hold finite numbers; element 2 is NA."),
     list(quote(pcg64_mvnorm(g, 2, double(), s2)), "`mean` must be a numeric vector of finite numbers"),
     list(quote(pcg64_mvnorm(g, 2, "0", s2)), "`mean` must be a numeric vector"),
     list(quote(pcg64_mvnorm(g, 2, sigma = s2)), "`mean` is missing, with no default."),
