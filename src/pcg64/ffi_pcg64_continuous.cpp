@@ -14,7 +14,9 @@
 #include "host/generator.h"
 #include "host/params.h"
 #include "host/routines.h"
+#include "pcg64/pcg64_continuous_fill.h"
 #include "pcg64/pcg64_fill.h"
+#include "pcg64/pcg64_words.h"
 
 namespace {
 
@@ -34,6 +36,16 @@ struct WeibullParams {
 };
 WeibullParams weibull_params(double shape, double scale) {
   return WeibullParams{vemo::inverse_shape(shape), scale};
+}
+
+// A vector of `count` doubles from a fill over outputs made ahead:
+// fill(words, out, n) writes n values, chunk by chunk.
+template <class Fill>
+SEXP fill_in_chunks(Pcg64State* state, int count, Fill fill) {
+  return fill_vector<double>(count, [state, &fill](double* values, int start, int end) {
+    Pcg64Words words(state);
+    fill(words, values + start, static_cast<std::size_t>(end - start));
+  });
 }
 
 }  // namespace
@@ -106,6 +118,13 @@ SEXP ffi_pcg64_weibull(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
   const int count = generator_count(n, "n");
   const Recycled shape = read_param({shape_, "shape", ABOVE_0}, count);
   const Recycled scale = read_param({scale_, "scale", ABOVE_0}, count);
+  if (all_scalar(shape, scale)) {
+    // Exponentials in runs, their powers in a tight loop.
+    const WeibullParams p = weibull_params(shape[0], scale[0]);
+    return fill_in_chunks(state, count, [&p](Pcg64Words& words, double* out, std::size_t k) {
+      pcg64_continuous::fill_weibull(words, p.shape, p.scale, out, k);
+    });
+  }
   Pcg64Draws source(state);
   return fill_prepared<double>(
       source, count, weibull_params,
@@ -140,10 +159,21 @@ SEXP ffi_pcg64_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale) {
       Param{location, "location", FINITE}, Param{scale, "scale", FROM_0});
 }
 
-SEXP ffi_pcg64_logistic(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return declared_draws<double, Pcg64Draws>(
-      generator_pcg64(g), n, [](auto& e, double l, double s) { return vemo::dist_logistic(e, l, s); },
-      Param{location, "location", FINITE}, Param{scale, "scale", FROM_0});
+SEXP ffi_pcg64_logistic(SEXP g, SEXP n, SEXP location_, SEXP scale_) {
+  Pcg64State* state = generator_pcg64(g);
+  const int count = generator_count(n, "n");
+  const Recycled location = read_param({location_, "location", FINITE}, count);
+  const Recycled scale = read_param({scale_, "scale", FROM_0}, count);
+  if (all_scalar(location, scale)) {
+    // Uniforms in runs, their logs in a tight loop.
+    const double l = location[0], s = scale[0];
+    return fill_in_chunks(state, count, [l, s](Pcg64Words& words, double* out, std::size_t k) {
+      pcg64_continuous::fill_logistic(words, l, s, out, k);
+    });
+  }
+  Pcg64Draws source(state);
+  return fill_draws<double>(
+      source, count, [](auto& e, double l, double s) { return vemo::dist_logistic(e, l, s); }, location, scale);
 }
 
 SEXP ffi_pcg64_triangular(SEXP g, SEXP n, SEXP min_, SEXP max_, SEXP mode_) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "check.h"
+#include "pcg64/pcg64_continuous_fill.h"
+#include "pcg64/pcg64_words.h"
 #include <vemo/continuous.h>
 #include <vemo/pcg64.h>
 
@@ -630,6 +632,54 @@ static void pinned() {
   for (int i = 0; i < 8; ++i) CHECK(same_bits(values[i], pins[i]), "pinned value");
 }
 
+// The single-parameter fills against one draw after another: the same
+// values and the record after the same output, over runs of every length
+// and with an output the run cannot take alone placed at `at`: a zero
+// uniform (drawn again) or an exponential off the ziggurat's fast path.
+static vemo::Pcg64State with_word_at(uint64_t word, long at) {
+  vemo::Pcg64State s = vemo::pcg64(23).state();
+  // After its step the state gives `word` (a high half below 2^58 rotates by
+  // 0); stepping back at + 1 times puts it at position `at`.
+  s.state_hi = 7;
+  s.state_lo = 7 ^ word;
+  const uint64_t back = static_cast<uint64_t>(-(at + 1));
+  vemo::pcg64_advance(&s, vemo::U128{~uint64_t(0), back});
+  return s;
+}
+
+static void fills() {
+  const long lengths[] = {1, 2, 7, 511, 512, 513, 3000};
+  const long places[] = {0, 1, 5, 600};
+  long mismatches = 0, states = 0;
+  for (int law = 0; law < 2; ++law) {
+    const uint64_t rare = law == 0 ? 0 : ~uint64_t(0);
+    for (long n : lengths) {
+      for (long at : places) {
+        vemo::Pcg64State a = with_word_at(rare, at), b = a;
+        std::vector<double> got(static_cast<size_t>(n));
+        Pcg64Words words(&a);
+        vemo::pcg64_ref e(&b);
+        if (law == 0) {
+          pcg64_continuous::fill_logistic(words, 1.5, 2.7, got.data(), got.size());
+        } else {
+          pcg64_continuous::fill_weibull(words, vemo::inverse_shape(1.5), 2.0, got.data(), got.size());
+        }
+        for (long i = 0; i < n; ++i) {
+          const double want = law == 0 ? vemo::dist_logistic(e, 1.5, 2.7) : vemo::dist_weibull(e, 1.5, 2.0);
+          mismatches += !same_bits(got[static_cast<size_t>(i)], want);
+        }
+        states += !same_state(a, b);
+      }
+    }
+  }
+  CHECK(mismatches == 0, "fills draw as one value after another");
+  CHECK(states == 0, "fills leave the record after the last output taken");
+  // The forged word is where it is meant to be.
+  vemo::Pcg64State s = with_word_at(0, 5);
+  for (int i = 0; i < 5; ++i) vemo::pcg64_next64(&s);
+  CHECK(vemo::pcg64_next64(&s) == 0, "a zero output at position 5");
+}
+
 int main() {
   runs_t_chisq_f();
   runs_location_scale();
@@ -640,5 +690,6 @@ int main() {
   scripted_branches();
   reduction();
   pinned();
+  fills();
   return check_report();
 }
