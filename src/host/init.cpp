@@ -103,6 +103,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_logistic, 4),
     CALLDEF(ffi_pcg64_triangular, 5),
     CALLDEF(ffi_pcg64_dirichlet, 3),
+    CALLDEF(ffi_pcg64_noncentral_chisq, 4),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

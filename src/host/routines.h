@@ -99,6 +99,7 @@ SEXP ffi_pcg64_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale);
 SEXP ffi_pcg64_logistic(SEXP g, SEXP n, SEXP location, SEXP scale);
 SEXP ffi_pcg64_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
 SEXP ffi_pcg64_dirichlet(SEXP g, SEXP n, SEXP alpha);
+SEXP ffi_pcg64_noncentral_chisq(SEXP g, SEXP n, SEXP df, SEXP ncp);
 }
 
 #endif

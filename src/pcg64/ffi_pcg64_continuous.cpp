@@ -60,6 +60,22 @@ SEXP ffi_pcg64_t(SEXP g, SEXP n, SEXP df_) {
       [](auto& e, const vemo::StudentDf& p) { return vemo::dist_t(e, p); }, df);
 }
 
+SEXP ffi_pcg64_noncentral_chisq(SEXP g, SEXP n, SEXP df_, SEXP ncp_) {
+  Pcg64State* state = generator_pcg64(g);
+  const int count = generator_count(n, "n");
+  const Recycled df = read_param({df_, "df", ABOVE_0}, count);
+  const Recycled ncp = read_param({ncp_, "ncp", FROM_0}, count);
+  if (!every_draw(count, poisson_ncp_ok, df, ncp)) Rf_error("`ncp` must be at most 2e13 where `df` is at most 1.");
+  const auto draw = [](auto& e, const vemo::NoncentralChisq& p) { return vemo::dist_noncentral_chisq(e, p); };
+  // A df whose half rounds to 0 may draw nothing (with a Poisson count of 0).
+  if (any_element(df, [](double v) { return v / 2.0 == 0.0; })) {
+    Pcg64OneByOne source(state);
+    return fill_prepared<double>(source, count, vemo::noncentral_chisq, draw, df, ncp);
+  }
+  Pcg64Draws source(state);
+  return fill_prepared<double>(source, count, vemo::noncentral_chisq, draw, df, ncp);
+}
+
 SEXP ffi_pcg64_f(SEXP g, SEXP n, SEXP df1_, SEXP df2_, SEXP ncp_) {
   Pcg64State* state = generator_pcg64(g);
   const int count = generator_count(n, "n");

@@ -385,6 +385,9 @@ routine_table <- list(
   )),
   ffi_pcg64_dirichlet = list(kind = "pcg64", returns = returns_double_rows(1L, 2L), valid = list(
     list(5L, c(1, 2, 3)), list(0L, 0.05), list(7, 0.05), list(70, c(0.01, 0.02))
+  )),
+  ffi_pcg64_noncentral_chisq = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 3, 2), list(0L, 1, 0), list(70, c(0.5, 5e-324, 4), c(0, 2e13, 1e-320, 7))
   ))
 )
 
