@@ -33,6 +33,7 @@ describe <- function(x) {
   }
   if (is.na(x)) return(if (is.double(x) && is.nan(x)) "NaN" else "NA")
   if (is.numeric(x)) return(format_number(x))
+  if (is.character(x)) return(if (validEnc(x)) encodeString(strtrim(x, 60L), quote = "\"") else "a string")
   sprintf("%s value", with_article(typeof(x)))
 }
 

@@ -103,6 +103,18 @@ format.vemo_generator <- function(x, ...) {
 }
 
 #' @export
+format.vemo_mt19937 <- function(x, ...) {
+  text <- NextMethod()
+  seeding <- .subset2(x, "seeding")
+  if (!generator_is_live(x) || !is.environment(seeding) || is.null(seeding$how)) return(text)
+  sub("^<MT19937 generator", paste0("<MT19937 generator, ", seeding$how), text)
+}
+
+# toString()'s default would show the handle's internals.
+#' @export
+toString.vemo_generator <- function(x, ...) format(x, ...)
+
+#' @export
 print.vemo_generator <- function(x, ...) {
   cat(format(x, ...), "\n", sep = "")
   invisible(x)

@@ -33,6 +33,7 @@ cat > "$work/check.R" <<'EOF'
 library(vemo, lib.loc = commandArgs(TRUE)[[1]])
 mt <- .Call("ffi_mt_new", PACKAGE = "vemo")
 pcg <- .Call("ffi_pcg64_new", PACKAGE = "vemo")
+mt_object <- mt19937()
 stamp <- tempfile()
 call <- function(name, ...) .Call(name, ..., PACKAGE = "vemo")
 mt_state <- function() call("ffi_mt_getstate", mt)
@@ -60,6 +61,11 @@ cases <- list(
     bytes[[1]] <- as.raw(1)
     function() call("ffi_mt_seed_bytes", mt, bytes)
   }, chunk = 2^17, keeps_state = TRUE),
+  # A string seed becomes bytes in R before the routine digests them.
+  mt_seed_string = routine(function(n) {
+    text <- strrep("a", n)
+    function() mt_seed(mt_object, text)
+  }, chunk = 2^17),
   ffi_pcg64_random = routine(function(n) function() call("ffi_pcg64_random", pcg, n)),
   ffi_pcg64_integers = routine(function(n) function() call("ffi_pcg64_integers", pcg, 0L, 10L, n)),
   ffi_pcg64_seed_words = routine(function(n) {

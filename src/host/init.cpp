@@ -87,6 +87,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_geometric, 3),
     CALLDEF(ffi_pcg64_negative_binomial, 4),
     CALLDEF(ffi_mt_poisson, 3),
+    CALLDEF(ffi_mt_seed_bytes_digest, 2),
     CALLDEF(ffi_pcg64_mvnorm_factor, 2),
     CALLDEF(ffi_pcg64_mvnorm, 4),
     CALLDEF(ffi_pcg64_t, 3),

@@ -83,6 +83,7 @@ SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob);
 SEXP ffi_pcg64_geometric(SEXP g, SEXP n, SEXP prob);
 SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
 SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda);
+SEXP ffi_mt_seed_bytes_digest(SEXP g, SEXP raw_bytes);
 SEXP ffi_pcg64_mvnorm_factor(SEXP sigma, SEXP method);
 SEXP ffi_pcg64_mvnorm(SEXP g, SEXP n, SEXP mean, SEXP factor);
 SEXP ffi_pcg64_t(SEXP g, SEXP n, SEXP df);

@@ -128,6 +128,9 @@ routine_table <- list(
   ffi_mt_seed_bytes = list(kind = "mt", returns = returns_null, valid = list(
     list(charToRaw("abc")), list(raw()), list(raw(5)), list(as.raw(0:255))
   )),
+  ffi_mt_seed_bytes_digest = list(kind = "mt", returns = function(value, args) {
+    is.raw(value) && length(value) == 64L && is.null(attributes(value))
+  }, valid = list(list(charToRaw("abc")), list(raw()), list(as.raw(0:255)))),
   ffi_mt_random = list(kind = "mt", returns = returns_doubles(1L), valid = list(
     list(5L), list(0L), list(700)
   )),
