@@ -170,7 +170,7 @@ test_that("bad parameters are refused with a classed error naming them, before d
     list(quote(pcg64_rayleigh(g, 2, -1)), "`scale` must be a finite number from 0, not -1."),
     list(quote(pcg64_laplace(g, 2, scale = -1)), "`scale` must be a finite number from 0, not -1."),
     list(quote(pcg64_gumbel(g, 2, location = NaN)), "`location` must be a finite number, not NaN."),
-    list(quote(pcg64_logistic(g, 2, scale = "1")), "`scale` must be a finite number from 0, not a character value."),
+    list(quote(pcg64_logistic(g, 2, scale = "1")), "`scale` must be a finite number from 0, not \"1\"."),
     list(quote(pcg64_triangular(g, 2, 1, 1, 1)), "`max` must be above `min` (1), not 1."),
     list(quote(pcg64_triangular(g, 2, c(0, 2), 1, 0.5)),
          "`max` must be above `min`; draw 2 has `min` 2 and `max` 1."),
