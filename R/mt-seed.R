@@ -90,7 +90,8 @@ note_seeding <- function(g, how) {
 
 key_text <- function(words) {
   if (!length(words)) return("default key")
-  shown <- paste(format(as.double(utils::head(words, 8L)), scientific = FALSE, trim = TRUE), collapse = " ")
+  shown <- paste(format(as.double(utils::head(words, 8L)), scientific = FALSE, trim = TRUE),
+                 collapse = " ")
   if (length(words) > 8L) shown <- sprintf("%s ... (%d words)", shown, length(words))
   paste("key words", shown)
 }

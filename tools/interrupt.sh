@@ -105,6 +105,15 @@ cases <- list(
   ffi_pcg64_normal = routine(function(n) function() call("ffi_pcg64_normal", pcg, n, 0, 1)),
   ffi_pcg64_gamma = routine(function(n) function() call("ffi_pcg64_gamma", pcg, n, 0.5, NULL, NULL)),
   ffi_pcg64_binomial = routine(function(n) function() call("ffi_pcg64_binomial", pcg, n, 1000, 0.7)),
+  # Cheap draws with single parameters: a check of the parameters that went
+  # over every draw (rather than each distinct value once) would hold up the
+  # first interrupt check for much of the call.
+  ffi_mt_randrange = routine(function(n) function() call("ffi_mt_randrange", mt, 0, 10, 1, n)),
+  ffi_mt_triangular = routine(function(n) function() call("ffi_mt_triangular", mt, n, 0, 1, 0.3)),
+  ffi_mt_binomial_prob_0 = routine(function(n) function() call("ffi_mt_binomial", mt, n, 1e6, 0)),
+  ffi_pcg64_negative_binomial = routine(function(n) {
+    function() call("ffi_pcg64_negative_binomial", pcg, n, 3, 0.5)
+  }),
   # A single-parameter fill in runs (the Weibull's runs alike), and vectors
   # of 10 in chunks of whole vectors.
   ffi_pcg64_logistic = routine(function(n) function() call("ffi_pcg64_logistic", pcg, n, 0, 1)),
