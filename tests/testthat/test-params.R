@@ -42,6 +42,8 @@ recycled_rows <- list(
   list(f = pcg64_beta, params = list(shape1 = c(0.5, 3), shape2 = c(2, 0.3, 5)), long = "shape1",
        bad = list(shape2 = 0)),
   list(f = pcg64_chisq, params = list(df = c(0.5, 3, 40)), long = "df", bad = list(df = 0)),
+  list(f = pcg64_chisq, params = list(df = c(0.6, 3), ncp = c(0, 2, 30, 2e13)), long = "ncp",
+       bad = list(ncp = -1)),
   list(f = pcg64_poisson, params = list(lambda = c(0.5, 30, 0, 4)), long = "lambda", bad = list(lambda = -1)),
   list(f = pcg64_binomial, params = list(size = c(10, 1000), prob = c(0.3, 0.9, 0)), long = "size",
        bad = list(prob = 1.5)),

@@ -1,4 +1,4 @@
-# The PCG64 t, F, Cauchy, Wald, von Mises, Pareto, Weibull, power, Rayleigh,
+# The PCG64 t, noncentral chi-squared, F, Cauchy, Wald, von Mises, Pareto, Weibull, power, Rayleigh,
 # Laplace, Gumbel, logistic, triangular and Dirichlet draws against the plain
 # R references in helper-pcg64-continuous.R, fed one output at a time: every
 # branch, the stream position and the pending half-word after each call,
@@ -10,6 +10,10 @@ test_that("each law follows its rule, branch by branch, and leaves the record af
   cases <- list(
     list(quote(pcg64_t(g, 300, df = 0.1)), function(s) ref_each(s, 300, ref64_t, 0.1)),
     list(quote(pcg64_t(g, 300, df = c(2.0000001, 7))), function(s) ref_each(s, 300, ref64_t, c(2.0000001, 7))),
+    # The noncentral chi-squared's three rules, its Poisson of both methods.
+    list(quote(pcg64_chisq(g, 300, c(3, 0.6, 0.9, 0.3, 40), ncp = c(0, 2.5, 3, 40, 1e4, 0))),
+         function(s) ref_each(s, 300, ref64_noncentral_chisq, c(3, 0.6, 0.9, 0.3, 40), c(0, 2.5, 3, 40, 1e4, 0))),
+    list(quote(pcg64_chisq(g, 100, 0.5, ncp = 2e13)), function(s) ref_each(s, 100, ref64_noncentral_chisq, 0.5, 2e13)),
     list(quote(pcg64_f(g, 200, 5, 12)), function(s) ref_each(s, 200, ref64_f, 5, 12)),
     list(quote(pcg64_f(g, 200, 0.1, c(0.1, 3))), function(s) ref_each(s, 200, ref64_f, 0.1, c(0.1, 3))),
     list(quote(pcg64_f(g, 200, c(5, 0.7), 3, ncp = c(3, 2, 0))),
@@ -50,8 +54,12 @@ test_that("each law follows its rule, branch by branch, and leaves the record af
                    "von Mises wrapped normal reduced")) {
     expect_gt(hits(branch), 0, label = branch)
   }
-  # ncp = 0 is the central F, draw for draw.
+  # ncp = 0 is the central law, draw for draw.
   expect_identical(pcg64_f(pcg64(2), 500, 3, 4, ncp = 0), pcg64_f(pcg64(2), 500, 3, 4))
+  expect_identical(pcg64_chisq(pcg64(2), 500, c(3, 0.5), ncp = 0), pcg64_chisq(pcg64(2), 500, c(3, 0.5)))
+  # A df whose half rounds to 0 draws nothing where its Poisson count is 0.
+  expect_stream(function(g) pcg64_chisq(g, 4, c(5e-324, 2.5), ncp = c(1e-320, 0, 3)),
+                function(s) ref_each(s, 4, ref64_noncentral_chisq, c(5e-324, 2.5), c(1e-320, 0, 3)), "df 5e-324")
 })
 
 test_that("Dirichlet vectors follow both rules, with k = 1 and tiny alphas", {
@@ -137,11 +145,12 @@ test_that("the C++ engine's methods draw what the R functions draw", {
   # The engine's pinned values in tests/core, drawn in the same order.
   g <- pcg64(42)
   values <- c(pcg64_t(g, 1, 3), pcg64_f(g, 1, 2, 5), pcg64_cauchy(g), pcg64_wald(g, 1, 1, 2),
-              pcg64_vonmises(g, 1, 1, 4), pcg64_laplace(g), pcg64_triangular(g, 1, 0, 1, 0.5))
+              pcg64_vonmises(g, 1, 1, 4), pcg64_laplace(g), pcg64_triangular(g, 1, 0, 1, 0.5),
+              pcg64_chisq(g, 1, 3, ncp = 2))
   expect_identical(hex_bits(values),
                    hex_bits(c(0x1.3c246cb345257p-1, 0x1.2f7629ad4434ep-2, 0x1.42b110e63973cp-6,
                               0x1.d832d3e77e8cdp+0, 0x1.eebea8c0f40bp-3, -0x1.93c44bcfe89ffp-1,
-                              0x1.0e609fbb6fd2ep-1)))
+                              0x1.0e609fbb6fd2ep-1, 0x1.78bf22bbebcb8p+2)))
 })
 
 test_that("bad parameters are refused with a classed error naming them, before drawing", {
@@ -150,6 +159,11 @@ test_that("bad parameters are refused with a classed error naming them, before d
   cases <- list(
     list(quote(pcg64_t(g, 2, df = 0.05)), "`df` must be a finite number from 0.1, not 0.05."),
     list(quote(pcg64_t(g, 2)), "`df` is missing, with no default."),
+    list(quote(pcg64_chisq(g, 2, 1, ncp = -1)), "`ncp` must be a finite number from 0, not -1."),
+    list(quote(pcg64_chisq(g, 2, 0.5, ncp = 3e13)), "`ncp` must be at most 2e13 where `df` is at most 1, not 3e13."),
+    list(quote(pcg64_chisq(g, 2, c(3, 1), ncp = 3e13)),
+         "`ncp` must be at most 2e13 where `df` is at most 1; draw 2 has `df` 1 and `ncp` 3e13."),
+    list(quote(pcg64_chisq(g, 2, 0, ncp = 1)), "`df` must be a finite number above 0, not 0."),
     list(quote(pcg64_f(g, 2, 1, 0.01)), "`df2` must be a finite number from 0.1, not 0.01."),
     list(quote(pcg64_f(g, 2, 1, 1, ncp = -1)), "`ncp` must be a finite number from 0, not -1."),
     list(quote(pcg64_f(g, 2, 1, 1, ncp = 3e13)), "`ncp` must be at most 2e13 where `df1` is at most 1, not 3e13."),
@@ -198,6 +212,7 @@ test_that("the routines refuse what the rules get wrong, when called directly", 
   cases <- list(
     list("ffi_pcg64_t", 2L, 0.05, "`df` must hold finite numbers from 0.1."),
     list("ffi_pcg64_f", 2L, 1, 1, 3e13, "`ncp` must be at most 2e13 where `df1` is at most 1."),
+    list("ffi_pcg64_noncentral_chisq", 2L, 0.5, 3e13, "`ncp` must be at most 2e13 where `df` is at most 1."),
     list("ffi_pcg64_wald", 2L, 1e6, 1, "`mean` must be at most 1e5 times `scale`."),
     list("ffi_pcg64_vonmises", 2L, 0, NaN, "`kappa` must hold finite numbers from 0."),
     list("ffi_pcg64_triangular", 2L, 0, 1, 2,
@@ -217,6 +232,8 @@ test_that("the draws follow their laws", {
   g <- pcg64(2030)
   expect_law(pcg64_t(g, n, 3.5), function(q) pt(q, 3.5), "t")
   expect_law(pcg64_t(g, n, 0.3), function(q) pt(q, 0.3), "t, small df")
+  expect_law(pcg64_chisq(g, n, 3, ncp = 2), function(q) pchisq(q, 3, ncp = 2), "noncentral chi-squared")
+  expect_law(pcg64_chisq(g, n, 0.5, ncp = 30), function(q) pchisq(q, 0.5, ncp = 30), "noncentral chi-squared, df up to 1")
   expect_law(pcg64_f(g, n, 4, 9), function(q) pf(q, 4, 9), "F")
   expect_law(pcg64_f(g, n, 4, 9, ncp = 3), function(q) pf(q, 4, 9, ncp = 3), "noncentral F, df1 above 1")
   expect_law(pcg64_f(g, n, 0.6, 9, ncp = 3), function(q) pf(q, 0.6, 9, ncp = 3), "noncentral F, df1 up to 1")
