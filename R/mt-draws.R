@@ -48,6 +48,9 @@ mt_randbelow <- function(g, n, size = 1L) {
 #' so its columns are reordered; shuffle its rows with
 #' `df[mt_permutation(g, nrow(df)), ]`. Lengths 0 and 1 draw nothing.
 #'
+#' [mt_np_permutation()] and [mt_np_shuffle()] draw the partners by masked
+#' rejection instead, the legacy MT19937 family's rule: another stream.
+#'
 #' @inheritParams mt_random
 #' @param n Length of the permutation, a whole number from 0.
 #' @param x A vector or list.

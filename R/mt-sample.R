@@ -73,7 +73,9 @@ mt_exponential <- function(g, n = 1L, rate = 1) {
 #' With weights `prob` (which need not sum to 1), the cumulative sums are
 #' added one weight after another and each position is one more than the
 #' number of the first `n - 1` sums that are at most `u` times the total.
-#' Weights without replacement are not supported yet.
+#' Weights without replacement are not supported yet; [mt_np_sample()] and
+#' [mt_np_sample_int()] draw them, by the legacy MT19937 family's rules, as
+#' they draw every sample here by rules and streams of their own.
 #'
 #' As in base R, `n` is the population and `size` the number of draws. A
 #' uniform choice of one element of `x` is `mt_sample(g, x, 1)`.
@@ -123,7 +125,8 @@ sample_positions <- function(g, n, size, replace, prob, call, population = "`n`"
   if (!is.null(prob)) {
     if (!replace) {
       abort_argument(paste("Weighted sampling without replacement is not supported yet;",
-                           "`prob` needs `replace = TRUE`."), call)
+                           "`prob` needs `replace = TRUE`. `mt_np_sample()` and `mt_np_sample_int()`",
+                           "draw it, by the legacy family's rule (another stream)."), call)
     }
     return(.Call(ffi_mt_sample_weighted, g, check_prob(prob, n, call = call), size))
   }

@@ -86,7 +86,12 @@ pcg64_hypergeometric <- function(g, nn = 1L, m, n, k) {
   m <- check_param(m, hypergeometric_params$m, nn)
   n <- check_param(n, hypergeometric_params$n, nn)
   k <- check_param(k, hypergeometric_params$k, nn)
-  nn <- check_count(nn, "nn", call = call)
+  check_items_drawn(m, n, k, check_count(nn, "nn", call = call), call)
+  .Call(ffi_pcg64_hypergeometric, g, nn, m, n, k)
+}
+
+# Refuses the first draw that takes more items than there are.
+check_items_drawn <- function(m, n, k, nn, call) {
   draws <- recycled_draws(nn, k, m, n)
   total <- draws[[2L]] + draws[[3L]]
   over <- draws[[1L]] > total
@@ -94,7 +99,6 @@ pcg64_hypergeometric <- function(g, nn = 1L, m, n, k) {
     abort_draw(over, "`k` must be at most `m + n`; draw %s has k = %s and m + n = %s.",
                list(draws[[1L]], total), call)
   }
-  .Call(ffi_pcg64_hypergeometric, g, nn, m, n, k)
 }
 
 # The published domain.
@@ -130,7 +134,15 @@ hypergeometric_params <- params(m = domain(from = 0, to = 999999999, whole = TRU
 #' pcg64_multinomial(g, 3, size = 10, prob = c(a = 0.2, b = 0.3, c = 0.5))
 pcg64_multinomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  call <- sys.call()
+  p <- check_multinomial(n, size, prob, sys.call())
+  name_categories(.Call(ffi_pcg64_multinomial, g, n, as.double(size), p), prob)
+}
+
+# The arguments of multinomial draws: one size, probabilities from 0 to 1
+# that sum to 1 within 1.5e-8 (not normalised), and n columns of
+# length(prob) counts within R's integers. Returns the probabilities as a
+# plain double vector.
+check_multinomial <- function(n, size, prob, call) {
   check_whole(size, "size", 0, 2147483647, call = call)
   p <- as.vector(check_values(prob, binomial_params$prob, call = call))
   total <- sum(p)
@@ -142,9 +154,13 @@ pcg64_multinomial <- function(g, n = 1L, size, prob) {
     abort_argument(sprintf("`n` times the length of `prob` must be at most 2147483647, not %s.",
                            format(n * length(p), scientific = FALSE)), call)
   }
-  out <- .Call(ffi_pcg64_multinomial, g, n, as.double(size), p)
-  if (!is.null(names(prob))) dimnames(out) <- list(names(prob), NULL)
-  out
+  p
+}
+
+# Rows named from the categories' names, if they have any.
+name_categories <- function(counts, prob) {
+  if (!is.null(names(prob))) dimnames(counts) <- list(names(prob), NULL)
+  counts
 }
 
 #' Logarithmic series counts from a PCG64 generator
@@ -246,10 +262,17 @@ pcg64_negative_binomial <- function(g, n = 1L, size, prob) {
   call <- sys.call()
   size <- check_param(size, negative_binomial_params$size, n)
   prob <- check_param(prob, negative_binomial_params$prob, n)
-  n <- check_count(n, "n", call = call)
+  check_negative_binomial_means(size, prob, check_count(n, "n", call = call), call)
+  .Call(ffi_pcg64_negative_binomial, g, n, size, prob)
+}
+
+# Refuses the first draw whose Poisson mean could pass 1e13: a gamma far in
+# its tail, size + 10 sqrt(size), times the odds.
+check_negative_binomial_means <- function(size, prob, n, call) {
   draws <- recycled_draws(n, size, prob)
   s <- draws[[1L]]
   p <- draws[[2L]]
+  # NaN (an infinite size times odds of 0) fails too, as in the routine.
   over <- !((1 - p) / p * (s + 10 * sqrt(s)) <= 1e13)
   if (any(over)) {
     abort_draw(over, paste(
@@ -257,7 +280,6 @@ pcg64_negative_binomial <- function(g, n = 1L, size, prob) {
       "the Poisson's bound; draw %s has size = %s and prob = %s."
     ), draws, call)
   }
-  .Call(ffi_pcg64_negative_binomial, g, n, size, prob)
 }
 
 negative_binomial_params <- params(size = domain_above_0, prob = domain(above = 0, to = 1))

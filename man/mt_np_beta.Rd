@@ -81,13 +81,22 @@ mt_np_beta(g, 3, 0.5, 0.5)
 \code{\link[=rbeta]{rbeta()}} for base R's; \code{\link[=mt_beta]{mt_beta()}} for vemo's other MT19937 beta.
 
 Other MT19937 legacy draws: 
+\code{\link{mt_np_bytes}()},
 \code{\link{mt_np_cauchy}()},
 \code{\link{mt_np_chisq}()},
 \code{\link{mt_np_dirichlet}()},
 \code{\link{mt_np_exponential}()},
+\code{\link{mt_np_geometric}()},
+\code{\link{mt_np_hypergeometric}()},
 \code{\link{mt_np_laplace}()},
+\code{\link{mt_np_logseries}()},
+\code{\link{mt_np_multinomial}()},
 \code{\link{mt_np_mvnorm}()},
+\code{\link{mt_np_negative_binomial}()},
 \code{\link{mt_np_pareto}()},
-\code{\link{mt_np_triangular}()}
+\code{\link{mt_np_permutation}()},
+\code{\link{mt_np_sample_int}()},
+\code{\link{mt_np_triangular}()},
+\code{\link{mt_np_zipf}()}
 }
 \concept{MT19937 legacy draws}

@@ -80,12 +80,21 @@ mt_np_gamma(g, 3, shape = c(2, 5), scale = 10)
 
 Other MT19937 legacy draws: 
 \code{\link{mt_np_beta}()},
+\code{\link{mt_np_bytes}()},
 \code{\link{mt_np_cauchy}()},
 \code{\link{mt_np_chisq}()},
 \code{\link{mt_np_dirichlet}()},
+\code{\link{mt_np_geometric}()},
+\code{\link{mt_np_hypergeometric}()},
 \code{\link{mt_np_laplace}()},
+\code{\link{mt_np_logseries}()},
+\code{\link{mt_np_multinomial}()},
 \code{\link{mt_np_mvnorm}()},
+\code{\link{mt_np_negative_binomial}()},
 \code{\link{mt_np_pareto}()},
-\code{\link{mt_np_triangular}()}
+\code{\link{mt_np_permutation}()},
+\code{\link{mt_np_sample_int}()},
+\code{\link{mt_np_triangular}()},
+\code{\link{mt_np_zipf}()}
 }
 \concept{MT19937 legacy draws}

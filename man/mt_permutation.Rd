@@ -31,6 +31,9 @@ its positions, as \code{x[mt_permutation(g, length(x))]} would.
 else \code{[} keeps, such as factor levels). A data frame is a list of columns,
 so its columns are reordered; shuffle its rows with
 \code{df[mt_permutation(g, nrow(df)), ]}. Lengths 0 and 1 draw nothing.
+
+\code{\link[=mt_np_permutation]{mt_np_permutation()}} and \code{\link[=mt_np_shuffle]{mt_np_shuffle()}} draw the partners by masked
+rejection instead, the legacy MT19937 family's rule: another stream.
 }
 \examples{
 g <- mt19937()

@@ -51,7 +51,9 @@ With replacement, each position is \code{floor(u * n) + 1} for a uniform \code{u
 With weights \code{prob} (which need not sum to 1), the cumulative sums are
 added one weight after another and each position is one more than the
 number of the first \code{n - 1} sums that are at most \code{u} times the total.
-Weights without replacement are not supported yet.
+Weights without replacement are not supported yet; \code{\link[=mt_np_sample]{mt_np_sample()}} and
+\code{\link[=mt_np_sample_int]{mt_np_sample_int()}} draw them, by the legacy MT19937 family's rules, as
+they draw every sample here by rules and streams of their own.
 
 As in base R, \code{n} is the population and \code{size} the number of draws. A
 uniform choice of one element of \code{x} is \code{mt_sample(g, x, 1)}.

@@ -67,6 +67,37 @@ generator ahead with \code{mt_jump()} once per worker. \code{mt_copy()} and
 state, for replaying a stream rather than splitting it.
 }
 
+\section{Families of draws}{
+
+Every function follows published rules that fix its stream bit for bit,
+and the functions form three families: MT19937's own, the legacy MT19937
+family (the \verb{mt_np_*()} functions with the MT19937 functions it shares,
+such as \code{\link[=mt_random]{mt_random()}}, \code{\link[=mt_randn]{mt_randn()}} and \code{\link[=mt_randint]{mt_randint()}}) and PCG64's. Two
+functions of the same law in different families follow different rules,
+so the same generator gives them different streams.\tabular{llll}{
+   Draw \tab MT19937 \tab MT19937, legacy family \tab PCG64 \cr
+   uniform doubles and ranges \tab \code{\link[=mt_random]{mt_random()}}, \code{\link[=mt_uniform]{mt_uniform()}} \tab \code{\link[=mt_random]{mt_random()}}, \code{\link[=mt_uniform]{mt_uniform()}} \tab \code{\link[=pcg64_random]{pcg64_random()}}, \code{\link[=pcg64_uniform]{pcg64_uniform()}} \cr
+   integers in a range \tab \code{\link[=mt_randbelow]{mt_randbelow()}}, \code{\link[=mt_randrange]{mt_randrange()}} \tab \code{\link[=mt_randint]{mt_randint()}} \tab \code{\link[=pcg64_integers]{pcg64_integers()}} \cr
+   permutations and shuffles \tab \code{\link[=mt_permutation]{mt_permutation()}}, \code{\link[=mt_shuffle]{mt_shuffle()}} \tab \code{\link[=mt_np_permutation]{mt_np_permutation()}}, \code{\link[=mt_np_shuffle]{mt_np_shuffle()}} \tab \code{\link[=pcg64_permutation]{pcg64_permutation()}}, \code{\link[=pcg64_shuffle]{pcg64_shuffle()}} \cr
+   samples \tab \code{\link[=mt_sample]{mt_sample()}}, \code{\link[=mt_sample_int]{mt_sample_int()}} \tab \code{\link[=mt_np_sample]{mt_np_sample()}}, \code{\link[=mt_np_sample_int]{mt_np_sample_int()}} \tab  \cr
+   bytes \tab \code{\link[=mt_randbytes]{mt_randbytes()}} \tab \code{\link[=mt_np_bytes]{mt_np_bytes()}} \tab  \cr
+   normal, log-normal \tab \code{\link[=mt_gauss]{mt_gauss()}}, \code{\link[=mt_normal]{mt_normal()}}, \code{\link[=mt_lognormal]{mt_lognormal()}} \tab \code{\link[=mt_randn]{mt_randn()}}, \code{\link[=mt_np_lognormal]{mt_np_lognormal()}} \tab \code{\link[=pcg64_normal]{pcg64_normal()}}, \code{\link[=pcg64_lognormal]{pcg64_lognormal()}} \cr
+   exponential, gamma, beta \tab \code{\link[=mt_exponential]{mt_exponential()}}, \code{\link[=mt_gamma]{mt_gamma()}}, \code{\link[=mt_beta]{mt_beta()}} \tab \code{\link[=mt_np_exponential]{mt_np_exponential()}}, \code{\link[=mt_np_gamma]{mt_np_gamma()}}, \code{\link[=mt_np_beta]{mt_np_beta()}} \tab \code{\link[=pcg64_exponential]{pcg64_exponential()}}, \code{\link[=pcg64_gamma]{pcg64_gamma()}}, \code{\link[=pcg64_beta]{pcg64_beta()}} \cr
+   chi-squared, F, t \tab  \tab \code{\link[=mt_np_chisq]{mt_np_chisq()}}, \code{\link[=mt_np_f]{mt_np_f()}}, \code{\link[=mt_np_t]{mt_np_t()}} \tab \code{\link[=pcg64_chisq]{pcg64_chisq()}} \cr
+   Pareto, Weibull \tab \code{\link[=mt_pareto]{mt_pareto()}}, \code{\link[=mt_weibull]{mt_weibull()}} \tab \code{\link[=mt_np_pareto]{mt_np_pareto()}} (Lomax), \code{\link[=mt_np_weibull]{mt_np_weibull()}} \tab  \cr
+   triangular, von Mises \tab \code{\link[=mt_triangular]{mt_triangular()}}, \code{\link[=mt_vonmises]{mt_vonmises()}} \tab \code{\link[=mt_np_triangular]{mt_np_triangular()}}, \code{\link[=mt_np_vonmises]{mt_np_vonmises()}} \tab  \cr
+   Cauchy, Laplace, Gumbel, logistic \tab  \tab \code{\link[=mt_np_cauchy]{mt_np_cauchy()}}, \code{\link[=mt_np_laplace]{mt_np_laplace()}}, \code{\link[=mt_np_gumbel]{mt_np_gumbel()}}, \code{\link[=mt_np_logistic]{mt_np_logistic()}} \tab  \cr
+   Rayleigh, Wald, power \tab  \tab \code{\link[=mt_np_rayleigh]{mt_np_rayleigh()}}, \code{\link[=mt_np_wald]{mt_np_wald()}}, \code{\link[=mt_np_power]{mt_np_power()}} \tab  \cr
+   Dirichlet, multivariate normal \tab  \tab \code{\link[=mt_np_dirichlet]{mt_np_dirichlet()}}, \code{\link[=mt_np_mvnorm]{mt_np_mvnorm()}} \tab  \cr
+   binomial \tab \code{\link[=mt_binomial]{mt_binomial()}} \tab \code{\link[=mt_binomial_btpe]{mt_binomial_btpe()}} \tab \code{\link[=pcg64_binomial]{pcg64_binomial()}} \cr
+   Poisson \tab  \tab \code{\link[=mt_poisson]{mt_poisson()}} \tab \code{\link[=pcg64_poisson]{pcg64_poisson()}} \cr
+   geometric, negative binomial \tab  \tab \code{\link[=mt_np_geometric]{mt_np_geometric()}}, \code{\link[=mt_np_negative_binomial]{mt_np_negative_binomial()}} \tab \code{\link[=pcg64_geometric]{pcg64_geometric()}}, \code{\link[=pcg64_negative_binomial]{pcg64_negative_binomial()}} \cr
+   hypergeometric, multinomial \tab  \tab \code{\link[=mt_np_hypergeometric]{mt_np_hypergeometric()}}, \code{\link[=mt_np_multinomial]{mt_np_multinomial()}} \tab \code{\link[=pcg64_hypergeometric]{pcg64_hypergeometric()}}, \code{\link[=pcg64_multinomial]{pcg64_multinomial()}} \cr
+   logarithmic series \tab  \tab \code{\link[=mt_np_logseries]{mt_np_logseries()}} \tab \code{\link[=pcg64_logseries]{pcg64_logseries()}} \cr
+   Zipf \tab  \tab \code{\link[=mt_np_zipf]{mt_np_zipf()}} \tab  \cr
+}
+}
+
 \author{
 \strong{Maintainer}: vemo developers \email{dev@vemo.invalid}
 

@@ -25,9 +25,10 @@
 # churn and finalizers, all freeing: ASan's domain; the exit check below
 # covers records at exit), test-clusters.R (the work happens in worker
 # processes, which memcheck does not follow) and test-arguments.R (checks in
-# R that stop before native code draws). Nor are the distributions'
-# known-answer and argument files (test-mt-variates*, test-pcg64-dist*,
-# test-*-discrete): their time goes on plain-R references fed one draw at a
+# R that stop before native code draws; so are test-params.R and
+# test-edge-rules.R). Nor are the distributions' known-answer and argument
+# files (test-mt-variates*, test-pcg64-dist*, test-pcg64-continuous,
+# test-pcg64-mvnorm, test-pcg64-sample, test-mt-np-*, test-*-discrete): their time goes on plain-R references fed one draw at a
 # time, which memcheck slows fifty-fold. Their routines still run here, in
 # the fuzz (each with valid and recycled parameters) and, for the MT19937
 # variates, in 10^5-draw distribution checks; ASan runs those files whole. VALGRIND_TESTS=REGEX picks other
@@ -74,7 +75,7 @@ attribute() {
 }
 
 echo "== testthat suite under memcheck"
-tests=${VALGRIND_TESTS:-'^(?!(gctorture|lifetime|clusters|arguments|mt-variates|mt-variates-arguments|pcg64-dist|pcg64-dist-checks|mt-discrete|pcg64-discrete)$)'}
+tests=${VALGRIND_TESTS:-'^(?!(gctorture|lifetime|clusters|arguments|params|edge-rules|mt-variates|mt-variates-arguments|pcg64-dist|pcg64-dist-checks|mt-discrete|pcg64-discrete|mt-np-continuous|mt-np-distribution|mt-np-discrete|mt-np-sample|pcg64-continuous|pcg64-mvnorm|pcg64-sample)$)'}
 start=$SECONDS
 VEMO_VALGRIND=1 VEMO_FUZZ_CALLS=${VEMO_FUZZ_CALLS:-30} R --vanilla --no-echo -d "valgrind --tool=memcheck --log-file=$work/suite.vg --num-callers=30" \
   -f "$root/tools/run-suite.R" --args "$work/lib" "$work/pkg/tests/testthat" "$tests" > "$work/suite.log" 2>&1

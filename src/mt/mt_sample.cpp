@@ -8,7 +8,11 @@ MtWeighted mt_weighted_prepare(const double* prob, int64_t n, double* cum, int64
     sum += prob[i];
     cum[i] = sum;
   }
-  MtWeighted w{cum, n - 1, sum, static_cast<double>(n) / sum, n, first, 0, nullptr};
+  return mt_weighted_guide(cum, n, sum, first);
+}
+
+MtWeighted mt_weighted_guide(const double* cum, int64_t n, double total, int64_t* first) {
+  MtWeighted w{cum, n - 1, total, static_cast<double>(n) / total, n, first, 0, nullptr};
   int64_t b = 0;
   for (int64_t i = 0; i < w.searched; ++i) {
     const int64_t own = mt_weighted_bucket(&w, cum[i]);

@@ -223,6 +223,9 @@ inline int64_t mt_weighted_bucket(const MtWeighted* w, double v) {
 // checked (finite, not negative); sets steps. The caller then checks the
 // total and gives mt_weighted_pad() room for n - 1 + 2^steps doubles.
 MtWeighted mt_weighted_prepare(const double* prob, int64_t n, double* cum, int64_t* first);
+// The same from sums already made: cum[0..n) not decreasing, cum[n - 1] =
+// total > 0.
+MtWeighted mt_weighted_guide(const double* cum, int64_t n, double total, int64_t* first);
 void mt_weighted_pad(MtWeighted* w, double* padded);
 
 inline int64_t mt_weighted_index(const MtWeighted* w, double x) {

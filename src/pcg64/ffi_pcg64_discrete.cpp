@@ -17,14 +17,6 @@ namespace {
 constexpr Domain URN_ITEMS = FROM_0.to(999999999.0).whole_numbers();
 constexpr Domain URN_DRAWN = FROM_0.to(1999999998.0).whole_numbers();
 
-// The negative binomial's bound: (1 - p) / p * (size + 10 sqrt(size)), a
-// gamma far in its tail times the odds, within the Poisson's 1e13. The R
-// check is the same test.
-bool negative_binomial_in_domain(double size, double prob) {
-  // As R computes it: each operation rounded.
-  return (1.0 - prob) / prob * (size + vemo::detail::rounded(10.0 * std::sqrt(size))) <= 1e13;
-}
-
 }  // namespace
 
 // A size or a prob of 0 draws nothing: outputs are drawn one by one.
@@ -112,7 +104,7 @@ SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
   const int count = generator_count(n, "n");
   const Recycled sizes = read_param({size, "size", ABOVE_0}, count);
   const Recycled probs = read_param({prob, "prob", FINITE.above(0.0).to(1.0)}, count);
-  if (!every_draw(count, negative_binomial_in_domain, sizes, probs)) {
+  if (!every_draw(count, vemo::negative_binomial_in_domain, sizes, probs)) {
     Rf_error("`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13.");
   }
   Pcg64OneByOne source(state);

@@ -125,22 +125,6 @@ void transform(const double* mean, const double* f, int k, const double* z, doub
   for (int r = 0; r < k; ++r) acc[r] = mean[r] + acc[r];
 }
 
-// n standard normals into out, one after another.
-void fill_normals(Pcg64Words& words, double* out, std::size_t n) {
-  const ZigguratMap as_is = {ZIG_AS_IS, 0.0, 1.0};
-  for (std::size_t i = 0; i < n;) {
-    const std::size_t left = n - i;
-    words.expect(left);
-    const std::size_t avail = words.available();
-    const std::size_t run = ziggurat_normal_run(words.peek(), avail < left ? avail : left, as_is, out + i);
-    words.skip(run);
-    i += run;
-    if (i == n) break;
-    words.expect(n - i);
-    out[i++] = vemo::dist_normal(words);
-  }
-}
-
 }  // namespace
 
 SEXP ffi_pcg64_mvnorm_factor(SEXP sigma, SEXP method) {
@@ -188,7 +172,7 @@ SEXP ffi_pcg64_mvnorm(SEXP g, SEXP n, SEXP mean, SEXP factor) {
   double* values = REAL(out);
   in_chunks(count, [&](int start, int end) {
     Pcg64Words words(state);
-    fill_normals(words, z, static_cast<std::size_t>(end - start) * k);
+    pcg64_fill_normal(words, ZIG_STANDARD, z, static_cast<std::size_t>(end - start) * k);
     for (int i = start; i < end; ++i) {
       transform(m, f, k, z + static_cast<std::size_t>(i - start) * k, x);
       for (int r = 0; r < k; ++r) values[i + static_cast<R_xlen_t>(r) * count] = x[r];

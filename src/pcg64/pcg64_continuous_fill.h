@@ -1,13 +1,11 @@
 // Logistic and Weibull values of single parameters from PCG64 outputs that
-// Pcg64Words has made, read in place: the same values, and outputs taken,
-// as one dist_logistic() (dist_weibull()) after another. Plain C++; no R
-// headers.
+// Pcg64Words has made: the same values, and outputs taken, as one
+// dist_logistic() (dist_weibull()) after another. Plain C++; no R headers.
 //
-// Nearly every value takes exactly one output (a nonzero uniform, an
-// exponential on the ziggurat's fast path), so a run of outputs is turned
-// into raw values first, and the C library calls then run over the whole run
-// in tight loops. A run stops at an output that is not taken alone, which
-// one whole draw then takes in turn.
+// The uniforms (the exponentials) are made first, and the C library calls
+// then run over them in tight loops. Nearly every logistic value takes
+// exactly one output, a nonzero uniform: a run of those is read in place,
+// and a zero uniform, which the rule draws again, is left to one whole draw.
 #ifndef VEMO_PCG64_CONTINUOUS_FILL_H
 #define VEMO_PCG64_CONTINUOUS_FILL_H
 
@@ -61,18 +59,13 @@ inline void fill_logistic(Pcg64Words& words, double location, double scale, doub
       [location, scale](Pcg64Words& w) { return vemo::dist_logistic(w, location, scale); });
 }
 
-// pow(E, 1 / shape) scale, in passes.
+// pow(E, 1 / shape) scale: the exponentials first, their powers then in a
+// tight loop.
 inline void fill_weibull(Pcg64Words& words, const vemo::InverseShape& shape, double scale, double* out,
                          std::size_t n) {
-  const ZigguratMap as_is = {ZIG_AS_IS, 0.0, 1.0};
+  pcg64_fill_exponential(words, ZIG_STANDARD, out, n);
   const double power = vemo::detail::opaque(shape.inv_a);
-  fill_in_runs(
-      words, out, n,
-      [&as_is](const uint64_t* w, std::size_t k, double* v) { return ziggurat_exponential_run(w, k, as_is, v); },
-      [power, scale](double* v, std::size_t m) {
-        for (std::size_t j = 0; j < m; ++j) v[j] = std::pow(v[j], power) * scale;
-      },
-      [&shape, scale](Pcg64Words& w) { return vemo::dist_weibull(w, shape, scale); });
+  for (std::size_t j = 0; j < n; ++j) out[j] = std::pow(out[j], power) * scale;
 }
 
 }  // namespace pcg64_continuous

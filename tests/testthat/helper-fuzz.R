@@ -105,6 +105,9 @@ returns_decimal_words <- function(value, args) {
 returns_anchor <- function(value, args) is.integer(value) && length(value) == 0L
 returns_flag <- function(value, args) is.logical(value) && length(value) == 1L && !is.na(value)
 returns_base_kind <- function(value, args) is.null(value) || value %in% c("pcg64", "mt19937")
+returns_paths <- function(value, args) {
+  is.logical(value) && identical(names(value), c("avx512", "avx2", "mt-lanes")) && !anyNA(value)
+}
 returns_pcg64_state <- function(value, args) {
   is_words <- function(x) is.double(x) && length(x) == 4L && all(x >= 0 & x < 2^32 & x == trunc(x))
   is.list(value) && length(value) == 4L && is.null(names(value)) &&
@@ -406,6 +409,49 @@ routine_table <- list(
   ffi_base_rng_settle = list(kind = "none", returns = returns_flag, valid = list(list())),
   ffi_base_rng_kind = list(kind = "none", returns = returns_base_kind, valid = list(list())),
   ffi_base_rng_state = list(kind = "none", returns = returns_handle, valid = list(list())),
+  # Valid calls leave the paths as the library loaded them.
+  ffi_simd_paths = list(kind = "none", returns = returns_paths, valid = list(
+    list(NULL), list(character()), list("")
+  )),
+  ffi_mt_np_permutation = list(kind = "mt", returns = returns_integers(1L), valid = list(
+    list(10), list(0), list(1L), list(300)
+  )),
+  ffi_mt_np_sample_without = list(kind = "mt", returns = returns_integers(2L), valid = list(
+    list(10, 3L), list(0, 0L), list(300, 300)
+  )),
+  ffi_mt_np_sample_replace = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(10, 5L), list(1, 3), list(0, 0L), list(2^53, 4), list(2^32 + 1, 3)
+  )),
+  ffi_mt_np_sample_weighted = list(kind = "mt", returns = returns_positions(2L), valid = list(
+    list(c(0, 0.5, 0.5, 0), 5L), list(1, 3), list(seq_len(300) / 45150, 0L)
+  )),
+  ffi_mt_np_sample_weighted_without = list(kind = "mt", returns = returns_integers(2L), valid = list(
+    list(c(0, 0.5, 0.5, 0), 2L), list(1, 1), list(c(0.3, 0.7), 0L)
+  )),
+  ffi_mt_np_bytes = list(kind = "mt", returns = returns_raw(1L), valid = list(
+    list(0), list(9), list(3000L)
+  )),
+  ffi_mt_np_geometric = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 0.5), list(0L, 1), list(6, c(1e-16, 0.01, 1))
+  )),
+  ffi_mt_np_negative_binomial = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 3, 0.5), list(0L, 1, 1), list(6, c(0.5, 100, 1e6), c(1, 0.01, 0.5))
+  )),
+  ffi_mt_np_hypergeometric = list(kind = "mt", returns = returns_integers(1L), valid = list(
+    list(5L, 50, 50, 20), list(0L, 0, 0, 0), list(6, c(2147483647, 3), c(0, 2147483647), c(11, 1, 0))
+  )),
+  ffi_mt_np_logseries = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 0.5), list(0L, 0), list(7, c(0, 0.999999))
+  )),
+  ffi_mt_np_zipf = list(kind = "mt", returns = returns_positions(1L), valid = list(
+    list(5L, 2.5), list(0L, 1.5), list(6, c(1.01, 1025, 1 + 2^-19))
+  )),
+  ffi_mt_np_multinomial = list(kind = "mt", returns = returns_count_matrix(1L, 3L), valid = list(
+    list(5L, 10, c(0.2, 0.3, 0.5)), list(0L, 3, 1), list(4, 2147483647, c(0.5, 0.5))
+  )),
+  ffi_compensated_sum = list(kind = "none", returns = returns_scalar, valid = list(
+    list(c(0.1, 0.2, 0.7)), list(double()), list(1)
+  )),
   # The multivariate normal's factor (or the code of a refusal), its draws,
   # and the other PCG64 continuous laws.
   ffi_pcg64_mvnorm_factor = list(kind = "none", returns = returns_factor, valid = list(

@@ -177,7 +177,7 @@ test_that("bad arguments are refused with a message naming them, before drawing"
     list(function() mt_sample_int(g, NA, 1), "`n` must be a single whole number from 0"),
     list(function() mt_sample_int(g, 0, 2, replace = TRUE), "`n` must be at least 1 to draw with replacement"),
     list(function() mt_sample_int(g, 3, 2, replace = NA), "`replace` must be TRUE or FALSE, not NA."),
-    list(function() mt_sample_int(g, 3, 2, prob = c(1, 1, 1)), "not supported yet"),
+    list(function() mt_sample_int(g, 3, 2, prob = c(1, 1, 1)), "not supported yet; `prob` needs `replace = TRUE`. `mt_np_sample()`"),
     list(function() mt_sample_int(g, 3, 2, TRUE, prob = c(1, 1)),
          "`prob` must be a numeric vector of length 3, not a double vector of length 2."),
     list(function() mt_sample_int(g, 3, 2, TRUE, prob = c(1, -1, 1)),

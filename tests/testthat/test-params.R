@@ -86,6 +86,13 @@ recycled_rows <- list(
        bad = list(max = Inf)),
   list(f = mt_np_vonmises, params = list(mu = c(1, -2, 3), kappa = c(4, 1e-6, 1e-9, 50)), long = "mu",
        bad = list(kappa = 2e15)),
+  list(f = mt_np_geometric, params = list(prob = c(0.5, 0.01, 1)), long = NULL, bad = list(prob = 2^-54)),
+  list(f = mt_np_negative_binomial, params = list(size = c(3, 0.5), prob = c(0.5, 0.9, 1)), long = "size",
+       bad = list(prob = 0)),
+  list(f = mt_np_hypergeometric, params = list(m = c(50, 5), n = c(50, 20, 30), k = c(20, 3)), long = NULL,
+       bad = list(n = 2^31), count = "nn"),
+  list(f = mt_np_logseries, params = list(prob = c(0.5, 0.9, 0)), long = NULL, bad = list(prob = 1)),
+  list(f = mt_np_zipf, params = list(a = c(2, 1.5, 3.5)), long = NULL, bad = list(a = 1 + 1e-6)),
   list(f = pcg64_t, params = list(df = c(0.5, 3, 40)), long = "df", bad = list(df = 0.01)),
   list(f = pcg64_f, params = list(df1 = c(0.5, 3), df2 = c(2, 7, 0.3)), long = "df2", bad = list(df1 = 0)),
   list(f = pcg64_f, params = list(df1 = c(0.5, 3), df2 = c(2, 7, 0.3), ncp = c(0, 1, 5, 2e13)), long = "ncp",
@@ -205,7 +212,9 @@ test_that("the routines word a refusal as the R checks do", {
     list("ffi_mt_binomial", mt_handle(), 2L, 2^53, 0.5, mt_binomial_params$size),
     list("ffi_mt_randrange", mt_handle(), 0, 2^53 + 2, 1, 2L, randrange_params$stop),
     list("ffi_pcg64_gamma", pcg_handle(), 2L, -1, NULL, NULL, pcg64_gamma_params$shape),
-    list("ffi_mt_vonmises", mt_handle(), 2L, 0, NaN, vonmises_params$kappa)
+    list("ffi_mt_vonmises", mt_handle(), 2L, 0, NaN, vonmises_params$kappa),
+    list("ffi_mt_np_geometric", mt_handle(), 2L, 2^-54, np_geometric_params$prob),
+    list("ffi_mt_np_zipf", mt_handle(), 2L, 1 + 1e-6, np_zipf_params$a)
   )
   for (case in cases) {
     decl <- case[[length(case)]]

@@ -340,6 +340,13 @@ inline int64_t dist_negative_binomial(Engine& e, double r, double p) {
   return dist_poisson(e, mean);
 }
 
+// Whether (r, p) keeps the mean there, as the R functions require: the
+// odds (1 - p) / p times r + 10 sqrt(r), a gamma far in its tail, at most
+// 1e13, each operation rounded as R rounds it.
+inline bool negative_binomial_in_domain(double r, double p) {
+  return (1.0 - p) / p * (r + detail::rounded(10.0 * std::sqrt(r))) <= 1e13;
+}
+
 // ---------------------------------------------------------------------------
 // Hypergeometric: the white items among k drawn without replacement from
 // good white and bad black ones.

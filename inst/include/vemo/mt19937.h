@@ -37,6 +37,7 @@
 #include "variates.h"
 #include "discrete.h"
 #include "distributions.h"
+#include "np_discrete.h"
 #include "np_continuous.h"
 
 namespace vemo {
@@ -625,6 +626,43 @@ class mt19937_draws {
     return variate_randrange(self(), start, stop, step);
   }
   void randbytes(void* out, size_t n) { variate_bytes(self(), static_cast<uint8_t*>(out), n); }
+
+  // The legacy discrete family (vemo/np_discrete.h), as mt_np_permutation(),
+  // mt_np_sample(), mt_np_geometric(), ... in R, with their domains, except
+  // that indices are 0-based, np_geometric() gives the trial of the first
+  // success (rgeom's count plus one) and np_multinomial() writes one draw's
+  // d counts to out. np_interval(m) is the masked draw in 0..m they build on;
+  // the family's standard exponential is np_exponential().
+  uint64_t np_interval(uint64_t m) { return vemo::np_interval(self(), m); }
+  template <class Int>
+  void np_permutation(Int* out, uint64_t n) {
+    vemo::np_permutation(self(), out, n);
+  }
+  template <class RandomIt>
+  void np_permute(RandomIt first, RandomIt last) {
+    vemo::np_permute(self(), first, last);
+  }
+  // With replacement: an index below n >= 1; under weights, from the table
+  // that np_cdf() makes of them.
+  uint64_t np_sample_index(uint64_t n) { return vemo::np_interval(self(), n - 1); }
+  int64_t np_sample_weighted_index(const double* cdf, int64_t n) {
+    return vemo::np_sample_weighted_index(self(), cdf, n);
+  }
+  // Without replacement under weights; work holds 2n + k doubles.
+  void np_sample_weighted(const double* p, int64_t n, int64_t k, int64_t* out, double* work) {
+    vemo::np_sample_weighted_without(self(), p, n, k, out, work);
+  }
+  double np_geometric(double p) { return vemo::np_geometric(self(), p); }
+  int64_t np_negative_binomial(double r, double p) { return vemo::np_negative_binomial(self(), r, p); }
+  int64_t np_hypergeometric(int64_t good, int64_t bad, int64_t k) {
+    return vemo::np_hypergeometric(self(), good, bad, k);
+  }
+  double np_logseries(double p) { return vemo::np_logseries(self(), p); }
+  double np_zipf(double a) { return vemo::np_zipf(self(), a); }
+  void np_multinomial(int64_t n, const double* p, int64_t d, int64_t* out) {
+    vemo::np_multinomial(self(), n, p, d, out);
+  }
+  void np_bytes(void* out, size_t n) { vemo::np_bytes(self(), static_cast<uint8_t*>(out), n); }
 
   // The legacy family's continuous draws, as mt_np_exponential(),
   // mt_np_gamma(), ... in R, one value per call with the domains given there

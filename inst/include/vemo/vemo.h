@@ -18,6 +18,7 @@
 #include "continuous.h"
 #include "mt19937.h"
 #include "mt19937_jump.h"
+#include "np_discrete.h"
 #include "pcg64.h"
 #include "sha512.h"
 

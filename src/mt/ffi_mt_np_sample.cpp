@@ -1,0 +1,165 @@
+// The legacy family's permutations, sampling and bytes (vemo/np_discrete.h).
+// The R wrappers check every argument first with classed errors; the checks
+// here keep a direct .Call from undefined behaviour or an endless loop.
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include <vemo/np_discrete.h>
+
+#include "host/args.h"
+#include "host/fill.h"
+#include "host/generator.h"
+#include "host/routines.h"
+#include "mt/mt_block_engine.h"
+#include "mt/mt_core.h"
+#include "mt/mt_np_sample.h"
+#include "mt/mt_sample.h"
+
+namespace {
+
+// A vector of count positions in 1..n, R's integers up to INT_MAX and
+// doubles beyond: fill(out, start, end) is called with int* or double*.
+template <class Fill>
+SEXP np_positions(uint64_t n, int count, Fill fill) {
+  if (n <= static_cast<uint64_t>(INT_MAX)) return fill_vector<int>(count, fill);
+  return fill_vector<double>(count, fill);
+}
+
+SEXP np_permutation(MtState* state, int length) {
+  return fill_permutation(length, [=](int* perm, int start, int end) {
+    mt_np_permute_run(state, perm, length, start, end);
+  });
+}
+
+// The weights of a routine: finite, not negative, with a sum above 0 (the
+// R wrapper holds the sum to 1). Returns their number.
+int64_t np_weights(SEXP prob) {
+  if (TYPEOF(prob) != REALSXP || Rf_xlength(prob) == 0 || Rf_xlength(prob) > INT_MAX) {
+    Rf_error("`prob` must be a double vector of 1 to 2147483647 weights.");
+  }
+  const R_xlen_t n = Rf_xlength(prob);
+  const double* p = REAL(prob);
+  double sum = 0.0;
+  for (R_xlen_t i = 0; i < n; ++i) {
+    if (!(std::isfinite(p[i]) && p[i] >= 0)) {
+      Rf_error("`prob` must hold finite weights that are not negative.");
+    }
+    sum += p[i];
+  }
+  if (!(sum > 0 && std::isfinite(sum))) Rf_error("`prob` must have a positive, finite sum.");
+  return n;
+}
+
+const char* const SIZE = "`size` must be non-negative.";
+const char* const ORDER_LENGTH = "`n` must be a whole number from 0 to 2147483647.";
+
+}  // namespace
+
+SEXP ffi_mt_np_permutation(SEXP g, SEXP n) {
+  MtState* state = generator_mt(g);
+  const int length = static_cast<int>(arg_whole(n, 0, INT_MAX, ORDER_LENGTH));
+  return np_permutation(state, length);
+}
+
+// The first size entries of a permutation of all n items.
+SEXP ffi_mt_np_sample_without(SEXP g, SEXP n, SEXP size) {
+  MtState* state = generator_mt(g);
+  const int population = static_cast<int>(arg_whole(n, 0, INT_MAX, ORDER_LENGTH));
+  const int k = routine_count(g, size, "size", SIZE);
+  if (k > population) Rf_error("`size` must not exceed `n` without replacement.");
+  SEXP perm = PROTECT(np_permutation(state, population));
+  if (k < population) {
+    const int* from = INTEGER(perm);
+    perm = write_vector<int>(k, [&](int* out) {
+      in_chunks(k, [&](int start, int end) {
+        std::memcpy(out + start, from + start, (end - start) * sizeof(int));
+      });
+    });
+  }
+  UNPROTECT(1);
+  return perm;
+}
+
+SEXP ffi_mt_np_sample_replace(SEXP g, SEXP n, SEXP size) {
+  MtState* state = generator_mt(g);
+  const uint64_t population =
+      static_cast<uint64_t>(arg_whole(n, 0, VEMO_TWO_53, "`n` must be a whole number from 0 to 2^53."));
+  const int count = routine_count(g, size, "size", SIZE);
+  if (population == 0 && count > 0) Rf_error("`n` must be at least 1 to draw from.");
+  return np_positions(population, count, [&](auto* out, int start, int end) {
+    mt_np_fill_indices(state, population - 1, out + start, end - start);
+  });
+}
+
+// With replacement, each index found in the table of the weights' running
+// sums (each divided by the last) by the guide table of mt_sample.h.
+SEXP ffi_mt_np_sample_weighted(SEXP g, SEXP prob, SEXP size) {
+  MtState* state = generator_mt(g);
+  const int64_t n = np_weights(prob);
+  const int count = routine_count(g, size, "size", SIZE);
+  double* F = reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
+  vemo::np_cdf(REAL(prob), n, F);
+  int64_t* first = reinterpret_cast<int64_t*>(R_alloc(n + 1, sizeof(int64_t)));
+  MtWeighted w = mt_weighted_guide(F, n, 1.0, first);
+  const int64_t padded_length = w.searched + (int64_t{1} << w.steps);
+  mt_weighted_pad(&w, reinterpret_cast<double*>(R_alloc(padded_length, sizeof(double))));
+  return np_positions(static_cast<uint64_t>(n), count, [&](auto* out, int start, int end) {
+    mt_sample_weighted_fill(state, &w, out + start, end - start);
+  });
+}
+
+// Without replacement under weights, in rounds, with an interrupt check
+// between them.
+SEXP ffi_mt_np_sample_weighted_without(SEXP g, SEXP prob, SEXP size) {
+  MtState* state = generator_mt(g);
+  const int64_t n = np_weights(prob);
+  const int k = routine_count(g, size, "size", SIZE);
+  int64_t positive = 0;
+  for (int64_t i = 0; i < n; ++i) positive += REAL(prob)[i] > 0;
+  if (k > positive) Rf_error("`size` must not exceed the number of weights above 0 without replacement.");
+  double* w = reinterpret_cast<double*>(R_alloc(2 * n + k, sizeof(double)));
+  std::memcpy(w, REAL(prob), n * sizeof(double));
+  int64_t* found = reinterpret_cast<int64_t*>(R_alloc(k, sizeof(int64_t)));
+  vemo::mt19937_ref e(state);
+  for (int64_t done = 0; done < k;) {
+    R_CheckUserInterrupt();
+    done = vemo::np_sample_weighted_round(e, w, n, k, found, done, w + n, w + 2 * n);
+  }
+  return write_vector<int>(k, [&](int* out) {
+    for (int i = 0; i < k; ++i) out[i] = static_cast<int>(found[i] + 1);
+  });
+}
+
+// The sum of a double vector by compensated (Kahan) summation in order: the
+// legacy rule's test that weights sum to 1.
+SEXP ffi_compensated_sum(SEXP x) {
+  if (TYPEOF(x) != REALSXP) Rf_error("`x` must be a double vector.");
+  const R_xlen_t n = XLENGTH(x);
+  const double* v = REAL(x);
+  double s = n > 0 ? v[0] : 0.0, c = 0.0;
+  for (R_xlen_t i = 1; i < n; ++i) {
+    const double y = v[i] - c;
+    const double t = s + y;
+    c = (t - s) - y;
+    s = t;
+  }
+  return Rf_ScalarReal(s);
+}
+
+// ceil(n / 4) outputs (one for n = 0), least significant byte first.
+SEXP ffi_mt_np_bytes(SEXP g, SEXP n) {
+  MtState* state = generator_mt(g);
+  const int count = generator_count(n, "n");
+  if (count == 0) {
+    mt_next32(state);  // drawn and discarded, as the rule has it
+    return Rf_allocVector(RAWSXP, 0);
+  }
+  MtBlockEngine e(state);
+  // Whole chunks are whole outputs: only the last chunk can end part-way.
+  static_assert(VEMO_CHUNK % 4 == 0, "byte chunks must hold whole outputs");
+  return fill_vector<Rbyte>(count, [&e](Rbyte* out, int start, int end) {
+    vemo::np_bytes(e, out + start, static_cast<size_t>(end - start));
+    e.commit();
+  });
+}
