@@ -153,22 +153,41 @@ check_shape_sum <- function(n, shape1, shape2, call) {
 #' [pcg64_gamma()] draws them. The values are the same bit for bit on every
 #' platform.
 #'
-#' The degrees of freedom are recycled along the draws as in [rchisq()].
+#' With `ncp`, the noncentral chi-squared of noncentrality `ncp`: for
+#' `ncp = 0` the same draws and values as without it; for `df > 1` a
+#' chi-squared `X` of `df - 1` degrees and then a normal `z` (as
+#' [pcg64_normal()] draws it), `X + (z + sqrt(ncp))^2`; for `df <= 1` a
+#' Poisson count `i` of mean `ncp / 2` (as [pcg64_poisson()] draws it) and
+#' then a chi-squared of `df + 2i` degrees. Each operation is rounded on its
+#' own, so these values too are the same bit for bit on every platform, and
+#' the same as the C++ engine's `chisq(df, ncp)` (see [vemo_cpp]). Where `df`
+#' is at most 1, `ncp` is at most 2e13: its half is a Poisson mean, and
+#' beyond the Poisson's bound of 1e13 the rule's counts go wrong (at
+#' `ncp = 1e30` it gives values near 1).
+#'
+#' The parameters are recycled along the draws as in [rchisq()].
 #'
 #' @inheritParams pcg64_normal
 #' @param df Degrees of freedom, finite numbers above 0.
+#' @param ncp Noncentrality, finite numbers from 0 (at most 2e13 where `df` is
+#'   at most 1); left out, the central chi-squared.
 #' @return A double vector of length `n`.
 #' @family PCG64 distributions
 #' @export
 #' @examples
 #' g <- pcg64(1)
 #' pcg64_chisq(g, 3, df = 4)
-pcg64_chisq <- function(g, n = 1L, df) {
+#' pcg64_chisq(g, 3, df = 4, ncp = 2)
+pcg64_chisq <- function(g, n = 1L, df, ncp) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_chisq, g, n, check_param(df, chisq_params$df, n))
+  if (missing(ncp)) return(.Call(ffi_pcg64_chisq, g, n, check_param(df, chisq_params$df, n)))
+  df <- check_param(df, chisq_params$df, n)
+  ncp <- check_param(ncp, chisq_params$ncp, n)
+  check_poisson_ncp(n, df, ncp, "df", sys.call())
+  .Call(ffi_pcg64_noncentral_chisq, g, n, df, ncp)
 }
 
-chisq_params <- params(df = domain_above_0)
+chisq_params <- params(df = domain_above_0, ncp = domain_from_0)
 
 #' Poisson deviates from a PCG64 generator
 #'

@@ -70,6 +70,24 @@
 #'   `poisson(lambda)` and `binomial_btpe(n, p)`. Each gives the values of
 #'   the R function it names, within that function's domain; `log k!` comes
 #'   from the table in `<vemo/log_factorial_table.h>`.
+#' * `<vemo/continuous.h>` (included by `<vemo/pcg64.h>`): laws built from
+#'   those draws, over the same engines: `vemo::dist_t()`,
+#'   `vemo::dist_noncentral_chisq()`, `vemo::dist_f()`, `vemo::dist_cauchy()`,
+#'   `vemo::dist_wald()`, `vemo::dist_vonmises()`, `vemo::dist_pareto()` (the
+#'   Lomax form), `vemo::dist_weibull()`, `vemo::dist_power()`,
+#'   `vemo::dist_laplace()`, `vemo::dist_gumbel()`, `vemo::dist_logistic()`,
+#'   `vemo::dist_rayleigh()`, `vemo::dist_triangular()` and
+#'   `vemo::dist_dirichlet()`, each also taking its constants worked out once
+#'   where it has some (`vemo::student_df(df)`, `vemo::f_dfs(df1, df2, ncp)`,
+#'   `vemo::vonmises_params(mu, kappa)`, ...); on `vemo::pcg64` the methods
+#'   `t(df)`, `chisq(df, ncp)`, `f(df1, df2, ncp)`, `cauchy(location, scale)`,
+#'   `wald(mean, scale)`, `vonmises(mu, kappa)`, `pareto(shape)`,
+#'   `weibull(shape, scale)`, `power(shape)`, `laplace(location, scale)`,
+#'   `gumbel(location, scale)`, `logistic(location, scale)`, `rayleigh(scale)`,
+#'   `triangular(min, max, mode)` and `dirichlet(alpha, k, out)` (one
+#'   vector's `k` values into `out`), as [pcg64_t()], [pcg64_f()],
+#'   [pcg64_cauchy()], ... draw them, within their domains; an `ncp` of 0 is
+#'   the central law.
 #' * `VEMO_API_VERSION`: the version of this interface, a macro.
 #'
 #' Each engine is a standard UniformRandomBitGenerator (`result_type`,

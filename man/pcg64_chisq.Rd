@@ -4,7 +4,7 @@
 \alias{pcg64_chisq}
 \title{Chi-squared deviates from a PCG64 generator}
 \usage{
-pcg64_chisq(g, n = 1L, df)
+pcg64_chisq(g, n = 1L, df, ncp)
 }
 \arguments{
 \item{g}{A generator from \code{\link[=pcg64]{pcg64()}}.}
@@ -12,6 +12,9 @@ pcg64_chisq(g, n = 1L, df)
 \item{n}{Number of values, a whole number from 0.}
 
 \item{df}{Degrees of freedom, finite numbers above 0.}
+
+\item{ncp}{Noncentrality, finite numbers from 0 (at most 2e13 where \code{df} is
+at most 1); left out, the central chi-squared.}
 }
 \value{
 A double vector of length \code{n}.
@@ -22,17 +25,39 @@ A double vector of length \code{n}.
 platform.
 }
 \details{
-The degrees of freedom are recycled along the draws as in \code{\link[=rchisq]{rchisq()}}.
+With \code{ncp}, the noncentral chi-squared of noncentrality \code{ncp}: for
+\code{ncp = 0} the same draws and values as without it; for \code{df > 1} a
+chi-squared \code{X} of \code{df - 1} degrees and then a normal \code{z} (as
+\code{\link[=pcg64_normal]{pcg64_normal()}} draws it), \code{X + (z + sqrt(ncp))^2}; for \code{df <= 1} a
+Poisson count \code{i} of mean \code{ncp / 2} (as \code{\link[=pcg64_poisson]{pcg64_poisson()}} draws it) and
+then a chi-squared of \code{df + 2i} degrees. Each operation is rounded on its
+own, so these values too are the same bit for bit on every platform, and
+the same as the C++ engine's \code{chisq(df, ncp)} (see \link{vemo_cpp}). Where \code{df}
+is at most 1, \code{ncp} is at most 2e13: its half is a Poisson mean, and
+beyond the Poisson's bound of 1e13 the rule's counts go wrong (at
+\code{ncp = 1e30} it gives values near 1).
+
+The parameters are recycled along the draws as in \code{\link[=rchisq]{rchisq()}}.
 }
 \examples{
 g <- pcg64(1)
 pcg64_chisq(g, 3, df = 4)
+pcg64_chisq(g, 3, df = 4, ncp = 2)
 }
 \seealso{
 Other PCG64 distributions: 
 \code{\link{pcg64_beta}()},
+\code{\link{pcg64_cauchy}()},
+\code{\link{pcg64_dirichlet}()},
 \code{\link{pcg64_exponential}()},
+\code{\link{pcg64_laplace}()},
+\code{\link{pcg64_mvnorm}()},
 \code{\link{pcg64_normal}()},
-\code{\link{pcg64_poisson}()}
+\code{\link{pcg64_pareto}()},
+\code{\link{pcg64_poisson}()},
+\code{\link{pcg64_triangular}()},
+\code{\link{pcg64_t}()},
+\code{\link{pcg64_vonmises}()},
+\code{\link{pcg64_wald}()}
 }
 \concept{PCG64 distributions}

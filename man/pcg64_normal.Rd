@@ -49,8 +49,17 @@ pcg64_lognormal(g, 2, meanlog = 1, sdlog = 0.5)
 \seealso{
 Other PCG64 distributions: 
 \code{\link{pcg64_beta}()},
+\code{\link{pcg64_cauchy}()},
 \code{\link{pcg64_chisq}()},
+\code{\link{pcg64_dirichlet}()},
 \code{\link{pcg64_exponential}()},
-\code{\link{pcg64_poisson}()}
+\code{\link{pcg64_laplace}()},
+\code{\link{pcg64_mvnorm}()},
+\code{\link{pcg64_pareto}()},
+\code{\link{pcg64_poisson}()},
+\code{\link{pcg64_triangular}()},
+\code{\link{pcg64_t}()},
+\code{\link{pcg64_vonmises}()},
+\code{\link{pcg64_wald}()}
 }
 \concept{PCG64 distributions}

@@ -73,6 +73,24 @@ draw's \code{d} counts into \code{out}) and \code{logseries(p)}; on \code{vemo::
 \code{poisson(lambda)} and \code{binomial_btpe(n, p)}. Each gives the values of
 the R function it names, within that function's domain; \verb{log k!} comes
 from the table in \verb{<vemo/log_factorial_table.h>}.
+\item \verb{<vemo/continuous.h>} (included by \verb{<vemo/pcg64.h>}): laws built from
+those draws, over the same engines: \code{vemo::dist_t()},
+\code{vemo::dist_noncentral_chisq()}, \code{vemo::dist_f()}, \code{vemo::dist_cauchy()},
+\code{vemo::dist_wald()}, \code{vemo::dist_vonmises()}, \code{vemo::dist_pareto()} (the
+Lomax form), \code{vemo::dist_weibull()}, \code{vemo::dist_power()},
+\code{vemo::dist_laplace()}, \code{vemo::dist_gumbel()}, \code{vemo::dist_logistic()},
+\code{vemo::dist_rayleigh()}, \code{vemo::dist_triangular()} and
+\code{vemo::dist_dirichlet()}, each also taking its constants worked out once
+where it has some (\code{vemo::student_df(df)}, \code{vemo::f_dfs(df1, df2, ncp)},
+\code{vemo::vonmises_params(mu, kappa)}, ...); on \code{vemo::pcg64} the methods
+\code{t(df)}, \code{chisq(df, ncp)}, \code{f(df1, df2, ncp)}, \code{cauchy(location, scale)},
+\code{wald(mean, scale)}, \code{vonmises(mu, kappa)}, \code{pareto(shape)},
+\code{weibull(shape, scale)}, \code{power(shape)}, \code{laplace(location, scale)},
+\code{gumbel(location, scale)}, \code{logistic(location, scale)}, \code{rayleigh(scale)},
+\code{triangular(min, max, mode)} and \code{dirichlet(alpha, k, out)} (one
+vector's \code{k} values into \code{out}), as \code{\link[=pcg64_t]{pcg64_t()}}, \code{\link[=pcg64_f]{pcg64_f()}},
+\code{\link[=pcg64_cauchy]{pcg64_cauchy()}}, ... draw them, within their domains; an \code{ncp} of 0 is
+the central law.
 \item \code{VEMO_API_VERSION}: the version of this interface, a macro.
 }
 

@@ -113,7 +113,19 @@ cases <- list(
   ffi_mt_binomial_prob_0 = routine(function(n) function() call("ffi_mt_binomial", mt, n, 1e6, 0)),
   ffi_pcg64_negative_binomial = routine(function(n) {
     function() call("ffi_pcg64_negative_binomial", pcg, n, 3, 0.5)
-  })
+  }),
+  # A single-parameter fill in runs (the Weibull's runs alike), and vectors
+  # of 10 in chunks of whole vectors.
+  ffi_pcg64_logistic = routine(function(n) function() call("ffi_pcg64_logistic", pcg, n, 0, 1)),
+  ffi_pcg64_dirichlet = routine(function(n) {
+    alpha <- as.double(1:10)
+    function() call("ffi_pcg64_dirichlet", pcg, n, alpha)
+  }, chunk = 6553, max_n = 2^27),
+  ffi_pcg64_mvnorm = routine(function(n) {
+    mean <- as.double(1:10)
+    factor <- diag(10)
+    function() call("ffi_pcg64_mvnorm", pcg, n, mean, factor)
+  }, chunk = 6553, max_n = 2^27)
 )
 elapsed <- function(expr) system.time(expr)[["elapsed"]]
 

@@ -122,6 +122,23 @@ SEXP ffi_mt_np_logseries(SEXP g, SEXP n, SEXP prob);
 SEXP ffi_mt_np_zipf(SEXP g, SEXP n, SEXP a);
 SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob);
 SEXP ffi_compensated_sum(SEXP x);
+SEXP ffi_pcg64_mvnorm_factor(SEXP sigma, SEXP method);
+SEXP ffi_pcg64_mvnorm(SEXP g, SEXP n, SEXP mean, SEXP factor);
+SEXP ffi_pcg64_t(SEXP g, SEXP n, SEXP df);
+SEXP ffi_pcg64_f(SEXP g, SEXP n, SEXP df1, SEXP df2, SEXP ncp);
+SEXP ffi_pcg64_cauchy(SEXP g, SEXP n, SEXP location, SEXP scale);
+SEXP ffi_pcg64_wald(SEXP g, SEXP n, SEXP mean, SEXP scale);
+SEXP ffi_pcg64_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa);
+SEXP ffi_pcg64_pareto(SEXP g, SEXP n, SEXP shape);
+SEXP ffi_pcg64_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale);
+SEXP ffi_pcg64_power(SEXP g, SEXP n, SEXP shape);
+SEXP ffi_pcg64_rayleigh(SEXP g, SEXP n, SEXP scale);
+SEXP ffi_pcg64_laplace(SEXP g, SEXP n, SEXP location, SEXP scale);
+SEXP ffi_pcg64_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale);
+SEXP ffi_pcg64_logistic(SEXP g, SEXP n, SEXP location, SEXP scale);
+SEXP ffi_pcg64_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
+SEXP ffi_pcg64_dirichlet(SEXP g, SEXP n, SEXP alpha);
+SEXP ffi_pcg64_noncentral_chisq(SEXP g, SEXP n, SEXP df, SEXP ncp);
 }
 
 #endif

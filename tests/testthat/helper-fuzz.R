@@ -60,6 +60,11 @@ returns_double_rows <- function(count_arg, alpha_arg) {
       identical(dim(value), c(coerced_count(args[[count_arg]]), length(args[[alpha_arg]])))
   }
 }
+# A square double matrix of sigma's size, or the code of a refusal.
+returns_factor <- function(value, args) {
+  (is.integer(value) && length(value) == 1L && value %in% 1:3) ||
+    (is.double(value) && identical(dim(value), rep(as.integer(sqrt(length(args[[1L]]))), 2L)))
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -445,6 +450,59 @@ routine_table <- list(
   )),
   ffi_compensated_sum = list(kind = "none", returns = returns_scalar, valid = list(
     list(c(0.1, 0.2, 0.7)), list(double()), list(1)
+  )),
+  # The multivariate normal's factor (or the code of a refusal), its draws,
+  # and the other PCG64 continuous laws.
+  ffi_pcg64_mvnorm_factor = list(kind = "none", returns = returns_factor, valid = list(
+    list(diag(3), 1L), list(matrix(c(2, 1, 1, 2), 2), 2L), list(matrix(1, 2, 2), 3L), list(4, 1L)
+  )),
+  ffi_pcg64_mvnorm = list(kind = "pcg64", returns = returns_double_rows(1L, 2L), valid = list(
+    list(5L, c(0, 1), diag(2)), list(0L, 1, matrix(2)), list(70, c(1, 2, 3), diag(3))
+  )),
+  ffi_pcg64_t = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 3), list(0L, 0.1), list(70, c(0.5, 30))
+  )),
+  ffi_pcg64_f = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 3, 4, NULL), list(0L, 1, 1, 2), list(70, c(0.5, 30), 2, c(0, 1e13, 3))
+  )),
+  ffi_pcg64_cauchy = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(70, c(-1, 0), c(1, 2, 3))
+  )),
+  ffi_pcg64_wald = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 1, 2), list(70, c(1e-150, 1e5), c(1, 1e150))
+  )),
+  ffi_pcg64_vonmises = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(70, c(-10, 3), c(0, 1e-6, 5, 1e7))
+  )),
+  ffi_pcg64_pareto = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 2), list(70, c(1e-3, 50))
+  )),
+  ffi_pcg64_weibull = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 1.5, 1), list(70, c(0.5, 3), c(1, 2, 0.1))
+  )),
+  ffi_pcg64_power = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 2), list(70, c(0.01, 50))
+  )),
+  ffi_pcg64_rayleigh = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 1), list(70, c(0, 3))
+  )),
+  ffi_pcg64_laplace = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(70, c(-1, 0), c(1, 0, 3))
+  )),
+  ffi_pcg64_gumbel = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(70, c(-1, 0), c(1, 0, 3))
+  )),
+  ffi_pcg64_logistic = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(70, c(-1, 0), c(1, 0, 3))
+  )),
+  ffi_pcg64_triangular = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1, 0.5), list(70, c(-1, 0), c(1, 2, 3), c(1, 0))
+  )),
+  ffi_pcg64_dirichlet = list(kind = "pcg64", returns = returns_double_rows(1L, 2L), valid = list(
+    list(5L, c(1, 2, 3)), list(0L, 0.05), list(7, 0.05), list(70, c(0.01, 0.02))
+  )),
+  ffi_pcg64_noncentral_chisq = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
+    list(5L, 3, 2), list(0L, 1, 0), list(70, c(0.5, 5e-324, 4), c(0, 2e13, 1e-320, 7))
   ))
 )
 

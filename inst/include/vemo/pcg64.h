@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "common.h"
+#include "continuous.h"
 #include "discrete.h"
 #include "distributions.h"
 
@@ -418,6 +419,27 @@ class pcg64_draws {
     dist_multinomial(self(), n, p, d, out);
   }
   double logseries(double p) { return dist_logseries(self(), p); }
+
+  // More continuous distributions (vemo/continuous.h), as pcg64_t(),
+  // pcg64_chisq(), pcg64_f(), ... in R, with their domains; ncp = 0 is the
+  // central law. dirichlet() writes one draw's k values to out.
+  double t(double df) { return dist_t(self(), df); }
+  double chisq(double df, double ncp = 0.0) { return dist_noncentral_chisq(self(), df, ncp); }
+  double f(double df1, double df2, double ncp = 0.0) { return dist_f(self(), df1, df2, ncp); }
+  double cauchy(double location = 0.0, double scale = 1.0) { return dist_cauchy(self(), location, scale); }
+  double wald(double mean, double scale) { return dist_wald(self(), mean, scale); }
+  double vonmises(double mu, double kappa) { return dist_vonmises(self(), mu, kappa); }
+  double pareto(double shape) { return dist_pareto(self(), shape); }
+  double weibull(double shape, double scale = 1.0) { return dist_weibull(self(), shape, scale); }
+  double power(double shape) { return dist_power(self(), shape); }
+  double laplace(double location = 0.0, double scale = 1.0) { return dist_laplace(self(), location, scale); }
+  double gumbel(double location = 0.0, double scale = 1.0) { return dist_gumbel(self(), location, scale); }
+  double logistic(double location = 0.0, double scale = 1.0) {
+    return dist_logistic(self(), location, scale);
+  }
+  double rayleigh(double scale = 1.0) { return dist_rayleigh(self(), scale); }
+  double triangular(double min, double max, double mode) { return dist_triangular(self(), min, max, mode); }
+  void dirichlet(const double* alpha, int64_t k, double* out) { dist_dirichlet(self(), alpha, k, out); }
 
   // The record itself: read or write it to save and restore the state.
   Pcg64State& state() { return *rec(); }

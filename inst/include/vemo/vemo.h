@@ -15,6 +15,7 @@
 #define VEMO_VEMO_H
 
 #include "common.h"
+#include "continuous.h"
 #include "mt19937.h"
 #include "mt19937_jump.h"
 #include "np_discrete.h"
