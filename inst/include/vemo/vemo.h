@@ -18,6 +18,7 @@
 #include "mt19937.h"
 #include "mt19937_jump.h"
 #include "pcg64.h"
+#include "sampling.h"
 #include "sha512.h"
 
 #endif
