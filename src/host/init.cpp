@@ -87,6 +87,13 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_geometric, 3),
     CALLDEF(ffi_pcg64_negative_binomial, 4),
     CALLDEF(ffi_mt_poisson, 3),
+    CALLDEF(ffi_pcg64_sample_replace, 3),
+    CALLDEF(ffi_pcg64_sample_int, 4),
+    CALLDEF(ffi_pcg64_sample_weighted, 4),
+    CALLDEF(ffi_pcg64_permuted, 3),
+    CALLDEF(ffi_pcg64_bytes, 2),
+    CALLDEF(ffi_pcg64_zipf, 3),
+    CALLDEF(ffi_pcg64_mvhypergeometric, 5),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

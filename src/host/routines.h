@@ -83,6 +83,13 @@ SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob);
 SEXP ffi_pcg64_geometric(SEXP g, SEXP n, SEXP prob);
 SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
 SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda);
+SEXP ffi_pcg64_sample_replace(SEXP g, SEXP n, SEXP size);
+SEXP ffi_pcg64_sample_int(SEXP g, SEXP n, SEXP size, SEXP shuffle);
+SEXP ffi_pcg64_sample_weighted(SEXP g, SEXP prob, SEXP size, SEXP replace);
+SEXP ffi_pcg64_permuted(SEXP g, SEXP x, SEXP margin);
+SEXP ffi_pcg64_bytes(SEXP g, SEXP n);
+SEXP ffi_pcg64_zipf(SEXP g, SEXP n, SEXP a);
+SEXP ffi_pcg64_mvhypergeometric(SEXP g, SEXP n, SEXP colors, SEXP size, SEXP method);
 }
 
 #endif

@@ -233,17 +233,27 @@ inline void sample_floyd(Engine& e, uint64_t n, uint64_t k, Set& seen, T* out) {
 // out[0..k) = a[n - k..n). Each step fixes a[i] for good, so it is written
 // out as it is drawn and only a[j] is kept. `items` holds the rest of a:
 // get(i) (i itself until set) and set(i, value); see DenseItems and
-// SparseItems.
+// SparseItems. Runs steps [from, to) of the k (step s takes i = n - 1 - s),
+// so that a long pass can be run in slices.
 template <class Engine, class Items, class T>
-inline void sample_tail_shuffle(Engine& e, uint64_t n, uint64_t k, Items& items, T* out) {
+inline void sample_tail_shuffle(Engine& e, uint64_t n, uint64_t k, Items& items, T* out,
+                                uint64_t from, uint64_t to) {
   const uint64_t first = n - k;
-  const uint64_t stop = first > 1 ? first : 1;
-  for (uint64_t i = n; i-- > stop;) {
+  for (uint64_t s = from; s < to; ++s) {
+    const uint64_t i = n - 1 - s;
+    if (i == 0) {
+      out[0] = static_cast<T>(items.get(0));  // what the pass leaves at the bottom
+      break;
+    }
     const uint64_t j = bounded_lemire(e, i);
     out[i - first] = static_cast<T>(items.get(j));
     items.set(j, items.get(i));
   }
-  if (first == 0) out[0] = static_cast<T>(items.get(0));
+}
+
+template <class Engine, class Items, class T>
+inline void sample_tail_shuffle(Engine& e, uint64_t n, uint64_t k, Items& items, T* out) {
+  sample_tail_shuffle(e, n, k, items, out, 0, k);
 }
 
 // The rest of a as an array of n entries, filled with 0..n-1 by the caller
@@ -353,41 +363,53 @@ inline void sample_weighted_replace(Engine& e, const WeightedIndex& w, T* out, u
 // is new in this round (one found before cannot recur, its weight being 0).
 // w[0..n) is a copy of the weights, which this zeroes as their indices are
 // found; c[0..n) and u[0..k) are scratch; out[0..k) the indices in the
-// order found.
+// order found. Each round finds at least one.
+struct WeightedRounds {
+  double* w;
+  int64_t n;
+  double* c;
+  double* u;
+  int64_t k;
+  int64_t found;    // out[0..found) are taken
+  int64_t changed;  // c[changed..n) are stale
+};
+
+template <class Engine, class T>
+inline void weighted_round(Engine& e, WeightedRounds& s, T* out) {
+  const int64_t r = s.k - s.found;
+  for (int64_t t = 0; t < r; ++t) s.u[t] = e.random();
+  // Sums before the first weight zeroed since are as they were.
+  double sum = s.changed == 0 ? s.w[0] : s.c[s.changed - 1] + s.w[s.changed];
+  s.c[s.changed] = sum;
+  for (int64_t i = s.changed + 1; i < s.n; ++i) {
+    sum = sum + s.w[i];
+    s.c[i] = sum;
+  }
+  const double total = s.c[s.n - 1];
+  s.changed = s.n;
+  for (int64_t t = 0; t < r; ++t) {
+    // The number of i with c[i] / total <= u, those quotients rising with i.
+    int64_t lo = 0, hi = s.n - 1;
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if (s.c[mid] / total <= s.u[t]) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (s.w[lo] == 0.0) continue;  // already taken this round
+    s.w[lo] = 0.0;
+    out[s.found++] = static_cast<T>(lo);
+    if (lo < s.changed) s.changed = lo;
+  }
+}
+
 template <class Engine, class T>
 inline void sample_weighted_without(Engine& e, double* w, int64_t n, double* c, double* u,
                                     int64_t k, T* out) {
-  int64_t found = 0;
-  int64_t changed = 0;  // c is stale from here on
-  while (found < k) {
-    const int64_t r = k - found;
-    for (int64_t t = 0; t < r; ++t) u[t] = e.random();
-    // Sums before the first zeroed weight are as they were.
-    double sum = changed == 0 ? w[0] : c[changed - 1] + w[changed];
-    c[changed] = sum;
-    for (int64_t i = changed + 1; i < n; ++i) {
-      sum = sum + w[i];
-      c[i] = sum;
-    }
-    const double total = c[n - 1];
-    changed = n;
-    for (int64_t t = 0; t < r; ++t) {
-      // The number of i with c[i] / total <= u, those quotients rising with i.
-      int64_t lo = 0, hi = n - 1;
-      while (lo < hi) {
-        const int64_t mid = lo + (hi - lo) / 2;
-        if (c[mid] / total <= u[t]) {
-          lo = mid + 1;
-        } else {
-          hi = mid;
-        }
-      }
-      if (w[lo] == 0.0) continue;  // already taken this round
-      w[lo] = 0.0;
-      out[found++] = static_cast<T>(lo);
-      if (lo < changed) changed = lo;
-    }
-  }
+  WeightedRounds rounds{w, n, c, u, k, 0, 0};
+  while (rounds.found < k) weighted_round(e, rounds, out);
 }
 
 // ---------------------------------------------------------------------------
