@@ -32,7 +32,7 @@ describe <- function(x) {
                    format(length(x), scientific = FALSE)))
   }
   if (is.na(x)) return(if (is.double(x) && is.nan(x)) "NaN" else "NA")
-  if (is.numeric(x)) return(format(x, digits = 17L))
+  if (is.numeric(x)) return(format_number(x))
   sprintf("%s value", with_article(typeof(x)))
 }
 
@@ -138,17 +138,17 @@ check_word_values <- function(x, arg, call = sys.call(-1L)) {
 # The ends of uniform ranges, as recycled along the draws: each range's width
 # `max - min` must be finite, or the draws overflow to infinity. (Each end is
 # checked to be finite first, by the caller.) Names the first bad pair.
-check_uniform_bounds <- function(min, max, call = sys.call(-1L)) {
-  n <- max(length(min), length(max))
-  width <- rep_len(max, n) - rep_len(min, n)
-  bad <- which(!is.finite(width))
+check_uniform_bounds <- function(min, max, n = max(length(min), length(max)),
+                                 call = sys.call(-1L)) {
+  ends <- recycled_draws(n, min, max)
+  bad <- which(!is.finite(ends[[2L]] - ends[[1L]]))
   if (length(bad)) {
     i <- bad[[1L]]
-    where <- if (n > 1L) sprintf(" (draw %s)", format(i, scientific = FALSE)) else ""
+    where <- if (length(ends[[1L]]) > 1L) sprintf(" (draw %s)", format(i, scientific = FALSE)) else ""
     abort_argument(sprintf(paste(
       "The range from `min` = %s to `max` = %s%s is too wide: its width overflows to",
       "infinity. Split it, or draw on a narrower range and rescale."
-    ), describe(rep_len(min, n)[[i]]), describe(rep_len(max, n)[[i]]), where), call)
+    ), describe(ends[[1L]][[i]]), describe(ends[[2L]][[i]]), where), call)
   }
   invisible(TRUE)
 }

@@ -27,10 +27,8 @@
 #' mt_binomial_btpe(g, 5, size = 100, prob = 0.4)
 mt_binomial_btpe <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  call <- sys.call()
-  size <- check_param_size(size, "size", call)
-  prob <- check_param_prob(prob, "prob", call)
-  .Call(ffi_mt_binomial_btpe, g, n, size, prob)
+  .Call(ffi_mt_binomial_btpe, g, n, check_param(size, binomial_params$size, n),
+        check_param(prob, binomial_params$prob, n))
 }
 
 #' Poisson counts from an MT19937 generator
@@ -61,7 +59,5 @@ mt_binomial_btpe <- function(g, n = 1L, size, prob) {
 #' mt_poisson(g, 5, lambda = 4)
 mt_poisson <- function(g, n = 1L, lambda) {
   if (missing(g)) abort_missing("g", sys.call())
-  lambda <- check_param_ok(lambda, "lambda", "numbers from 0 to 1e13",
-                        function(v) v >= 0 & v <= 1e13, sys.call())
-  .Call(ffi_mt_poisson, g, n, lambda)
+  .Call(ffi_mt_poisson, g, n, check_param(lambda, poisson_params$lambda, n))
 }

@@ -135,9 +135,8 @@ mt_gauss <- function(g, mu = 0, sigma = 1) {
 #' @export
 mt_randn <- function(g, n = 1L, mean = 0, sd = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  if (!missing(mean)) mean <- check_param_in(mean, "mean", domain_finite)
-  if (!missing(sd)) sd <- check_param_in(sd, "sd", domain_from_0)
-  .Call(ffi_mt_randn_recycled, g, n, mean, sd)
+  .Call(ffi_mt_randn_recycled, g, n, check_param(mean, normal_params$mean, n),
+        check_param(sd, normal_params$sd, n))
 }
 
 #' Random integers in a range from an MT19937 generator

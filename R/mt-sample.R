@@ -38,18 +38,20 @@
 mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
   if (missing(g)) abort_missing("g", sys.call())
   ends_given <- !missing(min) || !missing(max)
-  if (!missing(min)) min <- check_param_in(min, "min", domain_finite)
-  if (!missing(max)) max <- check_param_in(max, "max", domain_finite)
-  if (ends_given) check_uniform_bounds(min, max)
+  min <- check_param(min, uniform_params$min, n)
+  max <- check_param(max, uniform_params$max, n)
+  if (ends_given) check_uniform_bounds(min, max, n)
   .Call(ffi_mt_uniform_recycled, g, n, min, max)
 }
+
+uniform_params <- params(min = defaulted(domain_finite), max = defaulted(domain_finite))
 
 #' @rdname mt_uniform
 #' @export
 mt_exponential <- function(g, n = 1L, rate = 1) {
   if (missing(g)) abort_missing("g", sys.call())
   if (!missing(rate)) {
-    rate <- check_param_in(rate, "rate", domain_above_0)
+    rate <- check_param(rate, spread_params$rate, n)
     check_rate(rate)
   }
   .Call(ffi_mt_exponential_recycled, g, n, rate)

@@ -45,18 +45,19 @@
 #' mt_lognormal(g, 3, meanlog = 1, sdlog = 0.5)
 mt_normal <- function(g, n = 1L, mean = 0, sd = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  if (!missing(mean)) mean <- check_param_in(mean, "mean", domain_finite)
-  if (!missing(sd)) sd <- check_param_in(sd, "sd", domain_from_0)
-  .Call(ffi_mt_normal, g, n, mean, sd)
+  .Call(ffi_mt_normal, g, n, check_param(mean, normal_params$mean, n),
+        check_param(sd, normal_params$sd, n))
 }
+
+normal_params <- params(mean = defaulted(domain_finite), sd = defaulted(domain_from_0),
+                        meanlog = defaulted(domain_finite), sdlog = defaulted(domain_from_0))
 
 #' @rdname mt_normal
 #' @export
 mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  if (!missing(meanlog)) meanlog <- check_param_in(meanlog, "meanlog", domain_finite)
-  if (!missing(sdlog)) sdlog <- check_param_in(sdlog, "sdlog", domain_from_0)
-  .Call(ffi_mt_lognormal, g, n, meanlog, sdlog)
+  .Call(ffi_mt_lognormal, g, n, check_param(meanlog, normal_params$meanlog, n),
+        check_param(sdlog, normal_params$sdlog, n))
 }
 
 #' Gamma and beta deviates from an MT19937 generator
@@ -98,19 +99,21 @@ mt_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' mt_beta(g, 3, 2, 3)
 mt_gamma <- function(g, n = 1L, shape, scale = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  shape <- check_param_in(shape, "shape", domain_above_0)
-  if (!missing(scale)) scale <- check_param_in(scale, "scale", domain_above_0)
-  .Call(ffi_mt_gamma, g, n, shape, scale)
+  .Call(ffi_mt_gamma, g, n, check_param(shape, shape_scale_params$shape, n),
+        check_param(scale, shape_scale_params$scale, n))
 }
+
+shape_scale_params <- params(shape = domain_above_0, scale = defaulted(domain_above_0))
 
 #' @rdname mt_gamma
 #' @export
 mt_beta <- function(g, n = 1L, shape1, shape2) {
   if (missing(g)) abort_missing("g", sys.call())
-  shape1 <- check_param_in(shape1, "shape1", domain_above_0)
-  shape2 <- check_param_in(shape2, "shape2", domain_above_0)
-  .Call(ffi_mt_beta, g, n, shape1, shape2)
+  .Call(ffi_mt_beta, g, n, check_param(shape1, beta_params$shape1, n),
+        check_param(shape2, beta_params$shape2, n))
 }
+
+beta_params <- params(shape1 = domain_above_0, shape2 = domain_above_0)
 
 #' Von Mises deviates from an MT19937 generator
 #'
@@ -137,10 +140,11 @@ mt_beta <- function(g, n = 1L, shape1, shape2) {
 #' mt_vonmises(g, 5, mu = pi / 2, kappa = 4)
 mt_vonmises <- function(g, n = 1L, mu, kappa) {
   if (missing(g)) abort_missing("g", sys.call())
-  mu <- check_param_in(mu, "mu", domain_finite)
-  kappa <- check_param_in(kappa, "kappa", domain_from_0)
-  .Call(ffi_mt_vonmises, g, n, mu, kappa)
+  .Call(ffi_mt_vonmises, g, n, check_param(mu, vonmises_params$mu, n),
+        check_param(kappa, vonmises_params$kappa, n))
 }
+
+vonmises_params <- params(mu = domain_finite, kappa = domain_from_0)
 
 #' Triangular deviates from an MT19937 generator
 #'
@@ -168,17 +172,21 @@ mt_vonmises <- function(g, n = 1L, mu, kappa) {
 #' mt_triangular(g, 3, min = 0, max = 10, mode = 2)
 mt_triangular <- function(g, n = 1L, min = 0, max = 1, mode = NULL) {
   if (missing(g)) abort_missing("g", sys.call())
-  if (!missing(min)) min <- check_param_in(min, "min", domain_finite)
-  if (!missing(max)) max <- check_param_in(max, "max", domain_finite)
-  if (!is.null(mode)) mode <- check_param_in(mode, "mode", domain_finite)
+  min <- check_param(min, triangular_params$min, n)
+  max <- check_param(max, triangular_params$max, n)
+  mode <- check_param(mode, triangular_params$mode, n)
   check_triangular(n, min, max, mode, sys.call())
   .Call(ffi_mt_triangular, g, n, min, max, mode)
 }
 
+triangular_params <- params(min = defaulted(domain_finite), max = defaulted(domain_finite),
+                            mode = nullable(domain_finite))
+
 check_triangular <- function(n, min, max, mode, call) {
-  k <- param_draws(draws_of(n), length(min), length(max), length(mode))
-  low <- rep_len(min, k)
-  high <- rep_len(max, k)
+  draws <- recycled_draws(n, min, max, mode)
+  k <- length(draws[[1L]])
+  low <- draws[[1L]]
+  high <- draws[[2L]]
   draw <- function(bad) which(bad)[[1L]]
   far <- !is.finite(high - low)
   if (any(far)) {
@@ -188,7 +196,7 @@ check_triangular <- function(n, min, max, mode, call) {
                            i, describe(low[[i]]), describe(high[[i]])), call)
   }
   if (is.null(mode)) return(invisible())
-  peak <- rep_len(mode, k)
+  peak <- draws[[3L]]
   outside <- peak < pmin(low, high) | peak > pmax(low, high)
   if (any(outside)) {
     if (k == 1L) {
@@ -224,17 +232,15 @@ check_triangular <- function(n, min, max, mode, call) {
 #' mt_weibull(g, 3, shape = 1.5, scale = 2)
 mt_pareto <- function(g, n = 1L, shape) {
   if (missing(g)) abort_missing("g", sys.call())
-  shape <- check_param_in(shape, "shape", domain_above_0)
-  .Call(ffi_mt_pareto, g, n, shape)
+  .Call(ffi_mt_pareto, g, n, check_param(shape, shape_scale_params$shape, n))
 }
 
 #' @rdname mt_pareto
 #' @export
 mt_weibull <- function(g, n = 1L, shape, scale = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  shape <- check_param_in(shape, "shape", domain_above_0)
-  if (!missing(scale)) scale <- check_param_in(scale, "scale", domain_above_0)
-  .Call(ffi_mt_weibull, g, n, shape, scale)
+  .Call(ffi_mt_weibull, g, n, check_param(shape, shape_scale_params$shape, n),
+        check_param(scale, shape_scale_params$scale, n))
 }
 
 #' Binomial deviates from an MT19937 generator
@@ -269,10 +275,13 @@ mt_weibull <- function(g, n = 1L, shape, scale = 1) {
 #' mt_binomial(g, 3, size = 2^40, prob = 0.5)
 mt_binomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  size <- check_param_in(size, "size", domain_binomial_size)
-  prob <- check_param_in(prob, "prob", domain_probability)
-  .Call(ffi_mt_binomial, g, n, size, prob)
+  .Call(ffi_mt_binomial, g, n, check_param(size, mt_binomial_params$size, n),
+        check_param(prob, mt_binomial_params$prob, n))
 }
+
+mt_binomial_params <- params(size = domain(from = 0, to = 2^53 - 1, whole = TRUE,
+                                           labels = c(high = "2^53 - 1")),
+                             prob = domain_probability)
 
 #' Integers in a range with a step from an MT19937 generator
 #'
@@ -313,17 +322,21 @@ mt_binomial <- function(g, n = 1L, size, prob) {
 #' mt_randrange(g, 10, 0, step = -2, size = 5)
 mt_randrange <- function(g, start, stop = NULL, step = 1, size = 1L) {
   if (missing(g)) abort_missing("g", sys.call())
-  start <- check_param_in(start, "start", domain_range_end)
-  if (!is.null(stop)) stop <- check_param_in(stop, "stop", domain_range_end)
-  if (!missing(step)) step <- check_param_in(step, "step", domain_range_end)
+  start <- check_param(start, randrange_params$start, size)
+  stop <- check_param(stop, randrange_params$stop, size)
+  step <- check_param(step, randrange_params$step, size)
   check_randrange(size, start, stop, step, sys.call())
   .Call(ffi_mt_randrange, g, start, stop, step, size)
 }
 
+range_end <- domain(from = -2^53, to = 2^53, whole = TRUE, labels = c(low = "-2^53", high = "2^53"))
+randrange_params <- params(start = range_end, stop = nullable(range_end), step = defaulted(range_end))
+
 check_randrange <- function(size, start, stop, step, call) {
-  k <- param_draws(draws_of(size), length(start), length(stop), length(step))
-  from <- rep_len(start, k)
-  by <- rep_len(step, k)
+  draws <- recycled_draws(size, start, stop, step)
+  from <- draws[[1L]]
+  by <- draws[[3L]]
+  k <- length(from)
   refuse <- function(bad, arg, expected, x, detail) {
     if (!any(bad)) return(invisible())
     if (k == 1L) abort_arg(arg, expected, x, call)
@@ -336,7 +349,7 @@ check_randrange <- function(size, start, stop, step, call) {
            function(i) paste("it is", describe(from[[i]])))
     return(invisible())
   }
-  to <- rep_len(stop, k)
+  to <- draws[[2L]]
   refuse(by == 0, "step", "other than 0", step, function(i) "it is 0")
   # A range has values exactly when stop lies beyond start in the step's direction.
   pair <- function(i) sprintf("`start` is %s and `stop` %s", describe(from[[i]]), describe(to[[i]]))

@@ -33,11 +33,13 @@
 #' pcg64_binomial(g, 4, size = c(10, 1000), prob = c(0.5, 0.9))
 pcg64_binomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  call <- sys.call()
-  size <- check_param_size(size, "size", call)
-  prob <- check_param_prob(prob, "prob", call)
-  .Call(ffi_pcg64_binomial, g, n, size, prob)
+  .Call(ffi_pcg64_binomial, g, n, check_param(size, binomial_params$size, n),
+        check_param(prob, binomial_params$prob, n))
 }
+
+# The published rules lose accuracy beyond R's integers.
+binomial_params <- params(size = domain(from = 0, to = 2147483647, whole = TRUE),
+                          prob = domain_probability)
 
 #' Hypergeometric counts from a PCG64 generator
 #'
@@ -81,20 +83,24 @@ pcg64_binomial <- function(g, n = 1L, size, prob) {
 pcg64_hypergeometric <- function(g, nn = 1L, m, n, k) {
   if (missing(g)) abort_missing("g", sys.call())
   call <- sys.call()
-  m <- check_param_whole(m, "m", 999999999, call)
-  n <- check_param_whole(n, "n", 999999999, call)
-  k <- check_param_whole(k, "k", 1999999998, call)
+  m <- check_param(m, hypergeometric_params$m, nn)
+  n <- check_param(n, hypergeometric_params$n, nn)
+  k <- check_param(k, hypergeometric_params$k, nn)
   nn <- check_count(nn, "nn", call = call)
-  len <- recycled_span(nn, length(m), length(n), length(k))
-  over <- which(rep_len(k, len) > rep_len(m, len) + rep_len(n, len))
-  if (length(over)) {
-    i <- over[[1L]]
-    abort_argument(sprintf("`k` must be at most `m + n`; draw %s has k = %s and m + n = %s.",
-                           format(i, scientific = FALSE), describe(rep_len(k, i)[[i]]),
-                           describe(rep_len(m, i)[[i]] + rep_len(n, i)[[i]])), call)
+  draws <- recycled_draws(nn, k, m, n)
+  total <- draws[[2L]] + draws[[3L]]
+  over <- draws[[1L]] > total
+  if (any(over)) {
+    abort_draw(over, "`k` must be at most `m + n`; draw %s has k = %s and m + n = %s.",
+               list(draws[[1L]], total), call)
   }
   .Call(ffi_pcg64_hypergeometric, g, nn, m, n, k)
 }
+
+# The published domain.
+hypergeometric_params <- params(m = domain(from = 0, to = 999999999, whole = TRUE),
+                                n = domain(from = 0, to = 999999999, whole = TRUE),
+                                k = domain(from = 0, to = 1999999998, whole = TRUE))
 
 #' Multinomial counts from a PCG64 generator
 #'
@@ -126,7 +132,7 @@ pcg64_multinomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
   call <- sys.call()
   check_whole(size, "size", 0, 2147483647, call = call)
-  p <- check_param_prob(prob, "prob", call)
+  p <- as.vector(check_values(prob, binomial_params$prob, call = call))
   total <- sum(p)
   if (abs(total - 1) > 1.5e-8) {
     abort_argument(sprintf("`prob` must sum to 1, not %s.", format(total, digits = 17L)), call)
@@ -164,10 +170,10 @@ pcg64_multinomial <- function(g, n = 1L, size, prob) {
 #' pcg64_logseries(g, 5, prob = 0.9)
 pcg64_logseries <- function(g, n = 1L, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  prob <- check_param_ok(prob, "prob", "numbers from 0 to less than 1",
-                      function(v) v >= 0 & v < 1, sys.call())
-  .Call(ffi_pcg64_logseries, g, n, prob)
+  .Call(ffi_pcg64_logseries, g, n, check_param(prob, logseries_params$prob, n))
 }
+
+logseries_params <- params(prob = domain(from = 0, below = 1))
 
 #' Geometric counts from a PCG64 generator
 #'
@@ -200,10 +206,11 @@ pcg64_logseries <- function(g, n = 1L, prob) {
 #' pcg64_geometric(g, 5, prob = 0.2)
 pcg64_geometric <- function(g, n = 1L, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  prob <- check_param_ok(prob, "prob", "probabilities from 1e-300 to 1",
-                      function(v) v >= 1e-300 & v <= 1, sys.call())
-  .Call(ffi_pcg64_geometric, g, n, prob)
+  .Call(ffi_pcg64_geometric, g, n, check_param(prob, geometric_params$prob, n))
 }
+
+# Below 1e-300 the trial can overflow to infinity.
+geometric_params <- params(prob = domain(from = 1e-300, to = 1))
 
 #' Negative binomial counts from a PCG64 generator
 #'
@@ -236,20 +243,21 @@ pcg64_geometric <- function(g, n = 1L, prob) {
 pcg64_negative_binomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
   call <- sys.call()
-  size <- check_param_ok(size, "size", "positive numbers", function(v) v > 0, call)
-  prob <- check_param_ok(prob, "prob", "probabilities above 0 and at most 1",
-                      function(v) v > 0 & v <= 1, call)
+  size <- check_param(size, negative_binomial_params$size, n)
+  prob <- check_param(prob, negative_binomial_params$prob, n)
   n <- check_count(n, "n", call = call)
-  len <- recycled_span(n, length(size), length(prob))
-  s <- rep_len(size, len)
-  p <- rep_len(prob, len)
-  over <- which((1 - p) / p * (s + 10 * sqrt(s)) > 1e13)
-  if (length(over)) {
-    i <- over[[1L]]
-    abort_argument(sprintf(paste(
+  draws <- recycled_draws(n, size, prob)
+  s <- draws[[1L]]
+  p <- draws[[2L]]
+  # NaN (an infinite size times odds of 0) fails too, as in the routine.
+  over <- !((1 - p) / p * (s + 10 * sqrt(s)) <= 1e13)
+  if (any(over)) {
+    abort_draw(over, paste(
       "`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13,",
       "the Poisson's bound; draw %s has size = %s and prob = %s."
-    ), format(i, scientific = FALSE), describe(s[[i]]), describe(p[[i]])), call)
+    ), draws, call)
   }
   .Call(ffi_pcg64_negative_binomial, g, n, size, prob)
 }
+
+negative_binomial_params <- params(size = domain_above_0, prob = domain(above = 0, to = 1))

@@ -4,46 +4,8 @@
 # then makes one .Call. Parameters are recycled along the draws as base R's
 # r* functions recycle them.
 
-# A parameter recycled along the draws: a plain numeric vector of one element
-# or more, each finite and within the domain (from `min`, or above it when
-# `above`, up to `max`). Returned as doubles.
-check_param <- function(x, arg, min = -Inf, above = FALSE, max = Inf, call = sys.call(-1L)) {
-  # The usual case settled in one test, as this runs on every draw.
-  if (!missing(x) && is.double(x) && length(x) == 1L && !is.object(x) && is.finite(x) &&
-        (if (above) x > min else x >= min) && x <= max) {
-    return(x)
-  }
-  if (missing(x)) abort_missing(arg, call)
-  domain <- param_domain(min, above, max)
-  if (!is_plain_numeric(x) || length(x) == 0L) {
-    abort_arg(arg, sprintf("a numeric vector of %s", domain), x, call)
-  }
-  ok <- is.finite(x) & (if (above) x > min else x >= min) & x <= max
-  if (!all(ok)) {
-    if (length(x) == 1L) abort_arg(arg, sub("numbers", "number", sprintf("a %s", domain)), x, call)
-    first <- which(!ok)[[1L]]
-    abort_argument(sprintf("`%s` must hold %s; element %s is %s.", arg, domain,
-                           format(first, scientific = FALSE), describe(x[[first]])), call)
-  }
-  as.double(x)
-}
-
-param_domain <- function(min, above, max) {
-  if (min == -Inf) return("finite numbers")
-  from <- sprintf("%s %s", if (above) "above" else "from", format(min))
-  if (max == Inf) return(sprintf("finite numbers %s", from))
-  sprintf("numbers %s to %s", from, format(max))
-}
-
-# The exponential's and gamma's spread: a rate, a scale or neither, as a list
-# with NULL for what was not given.
-check_spread <- function(rate, scale, call = sys.call(-1L)) {
-  if (!missing(rate) && !missing(scale)) {
-    abort_argument("Give `rate` or `scale`, not both.", call)
-  }
-  list(rate = if (!missing(rate)) check_param(rate, "rate", 0, above = TRUE, call = call),
-       scale = if (!missing(scale)) check_param(scale, "scale", 0, above = TRUE, call = call))
-}
+# The exponential's and gamma's spread: a rate or a scale, at most one.
+spread_params <- params(rate = domain_above_0, scale = domain_above_0)
 
 #' Normal and log-normal deviates from a PCG64 generator
 #'
@@ -75,14 +37,16 @@ check_spread <- function(rate, scale, call = sys.call(-1L)) {
 #' pcg64_lognormal(g, 2, meanlog = 1, sdlog = 0.5)
 pcg64_normal <- function(g, n = 1L, mean = 0, sd = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_normal, g, n, check_param(mean, "mean"), check_param(sd, "sd", 0))
+  .Call(ffi_pcg64_normal, g, n, check_param(mean, normal_params$mean, n),
+        check_param(sd, normal_params$sd, n))
 }
 
 #' @rdname pcg64_normal
 #' @export
 pcg64_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_lognormal, g, n, check_param(meanlog, "meanlog"), check_param(sdlog, "sdlog", 0))
+  .Call(ffi_pcg64_lognormal, g, n, check_param(meanlog, normal_params$meanlog, n),
+        check_param(sdlog, normal_params$sdlog, n))
 }
 
 #' Exponential and gamma deviates from a PCG64 generator
@@ -117,8 +81,7 @@ pcg64_lognormal <- function(g, n = 1L, meanlog = 0, sdlog = 1) {
 #' pcg64_gamma(g, 2, shape = c(2, 20), scale = 3)
 pcg64_exponential <- function(g, n = 1L, rate, scale) {
   if (missing(g)) abort_missing("g", sys.call())
-  if (missing(rate) && missing(scale)) return(.Call(ffi_pcg64_exponential, g, n, NULL, NULL))
-  spread <- check_spread(rate, scale)
+  spread <- check_either(rate, scale, spread_params, n)
   .Call(ffi_pcg64_exponential, g, n, spread$rate, spread$scale)
 }
 
@@ -126,10 +89,12 @@ pcg64_exponential <- function(g, n = 1L, rate, scale) {
 #' @export
 pcg64_gamma <- function(g, n = 1L, shape, rate, scale) {
   if (missing(g)) abort_missing("g", sys.call())
-  shape <- check_param(shape, "shape", 0)
-  spread <- check_spread(rate, scale)
+  shape <- check_param(shape, pcg64_gamma_params$shape, n)
+  spread <- check_either(rate, scale, spread_params, n)
   .Call(ffi_pcg64_gamma, g, n, shape, spread$rate, spread$scale)
 }
+
+pcg64_gamma_params <- params(shape = domain_from_0)
 
 #' Beta deviates from a PCG64 generator
 #'
@@ -153,8 +118,8 @@ pcg64_gamma <- function(g, n = 1L, shape, rate, scale) {
 #' pcg64_beta(g, 3, shape1 = 2, shape2 = 3)
 pcg64_beta <- function(g, n = 1L, shape1, shape2) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_beta, g, n, check_param(shape1, "shape1", 0, above = TRUE),
-        check_param(shape2, "shape2", 0, above = TRUE))
+  .Call(ffi_pcg64_beta, g, n, check_param(shape1, beta_params$shape1, n),
+        check_param(shape2, beta_params$shape2, n))
 }
 
 #' Chi-squared deviates from a PCG64 generator
@@ -175,8 +140,10 @@ pcg64_beta <- function(g, n = 1L, shape1, shape2) {
 #' pcg64_chisq(g, 3, df = 4)
 pcg64_chisq <- function(g, n = 1L, df) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_chisq, g, n, check_param(df, "df", 0, above = TRUE))
+  .Call(ffi_pcg64_chisq, g, n, check_param(df, chisq_params$df, n))
 }
+
+chisq_params <- params(df = domain_above_0)
 
 #' Poisson deviates from a PCG64 generator
 #'
@@ -204,5 +171,8 @@ pcg64_chisq <- function(g, n = 1L, df) {
 #' pcg64_poisson(g, 2, lambda = c(1, 1e10))
 pcg64_poisson <- function(g, n = 1L, lambda) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_poisson, g, n, check_param(lambda, "lambda", 0, max = 1e13))
+  .Call(ffi_pcg64_poisson, g, n, check_param(lambda, poisson_params$lambda, n))
 }
+
+# Beyond 1e13, PTRS no longer gives Poisson counts.
+poisson_params <- params(lambda = domain(from = 0, to = 1e13))

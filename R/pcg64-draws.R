@@ -26,9 +26,9 @@
 pcg64_uniform <- function(g, n = 1L, min = 0, max = 1) {
   if (missing(g)) abort_missing("g", sys.call())
   ends_given <- !missing(min) || !missing(max)
-  min <- check_param(min, "min")
-  max <- check_param(max, "max")
-  if (ends_given) check_uniform_bounds(min, max)
+  min <- check_param(min, uniform_params$min, n)
+  max <- check_param(max, uniform_params$max, n)
+  if (ends_given) check_uniform_bounds(min, max, n)
   .Call(ffi_pcg64_uniform_recycled, g, n, min, max)
 }
 

@@ -5,7 +5,10 @@
 #ifndef VEMO_HOST_FILL_H
 #define VEMO_HOST_FILL_H
 
+#include <array>
 #include <cstddef>
+#include <tuple>
+#include <utility>
 
 #include "host/r.h"
 
@@ -108,8 +111,9 @@ bool all_scalar(const Recycled& first, const Rest&... rest) {
   return first.scalar() && all_scalar(rest...);
 }
 
-// A vector of `count` draws, draw i being draw(p[i]...) over the recycled
-// parameters. When all are single values the loop reads them once.
+// A vector of `count` values, value i being draw(p[i]...) over the recycled
+// parameters, for draws that need no engine of fill_draws(). When all are
+// single values the loop reads them once.
 template <class Value, class Draw, class... Params>
 SEXP fill_each(int count, Draw&& draw, const Params&... params) {
   if (all_scalar(params...)) {
@@ -120,6 +124,58 @@ SEXP fill_each(int count, Draw&& draw, const Params&... params) {
   return fill_vector<Value>(count, [&](Value* out, int start, int end) {
     for (int i = start; i < end; ++i) out[i] = draw(params[i]...);
   });
+}
+
+// The draws of a distribution from a Source, the generator's side of a fill:
+//  * source.engine() is the engine each draw takes (generic over engines, as
+//    the public headers' draw functions are);
+//  * source.expect(k) is told before each value that at least k values of
+//    the chunk remain, the one being drawn included (an engine that makes
+//    outputs ahead uses it, when each value takes one output at least);
+//  * source.settle() ends each chunk, before R may take over at the next
+//    interrupt check, so that the generator's record is whole then.
+
+// A vector of `count` values from a Source, value i being
+// draw(engine, prepare(p[i]...)): prepare() works out what draws with the
+// same parameters share (a gamma's constants, say), and for single values it
+// runs once.
+template <class Value, class Source, class Prepare, class Draw, class... Params>
+SEXP fill_prepared(Source& source, int count, Prepare prepare, Draw draw, const Params&... params) {
+  auto& e = source.engine();
+  if (all_scalar(params...)) {
+    const auto prepared = prepare(params[0]...);
+    return fill_vector<Value>(count, [&](Value* out, int start, int end) {
+      for (int i = start; i < end; ++i) {
+        source.expect(end - i);
+        out[i] = static_cast<Value>(draw(e, prepared));
+      }
+      source.settle();
+    });
+  }
+  return fill_vector<Value>(count, [&](Value* out, int start, int end) {
+    for (int i = start; i < end; ++i) {
+      source.expect(end - i);
+      out[i] = static_cast<Value>(draw(e, prepare(params[i]...)));
+    }
+    source.settle();
+  });
+}
+
+// A vector of `count` values from a Source, value i being
+// draw(engine, p[i]...); single values are read once.
+template <class Value, class Source, class Draw, class... Params>
+SEXP fill_draws(Source& source, int count, Draw draw, const Params&... params) {
+  return fill_prepared<Value>(
+      source, count, [](auto... p) { return std::make_tuple(p...); },
+      [&draw](auto& e, const auto& p) { return std::apply([&](auto... v) { return draw(e, v...); }, p); },
+      params...);
+}
+
+// fill_draws() over an array of parameters.
+template <class Value, class Source, class Draw, std::size_t N, std::size_t... I>
+SEXP fill_recycled(Source& source, int count, Draw draw, const std::array<Recycled, N>& params,
+                   std::index_sequence<I...>) {
+  return fill_draws<Value>(source, count, draw, params[I]...);
 }
 
 #endif

@@ -266,7 +266,7 @@ test_that("uniform ranges must have a finite width and rates must keep deviates 
 
 test_that("the vectorised checks name the first offending draw", {
   expect_error(check_uniform_bounds(c(0, -1e308, 5), c(1, 1e308, 6), call = NULL),
-               "The range from `min` = -1e+308 to `max` = 1e+308 (draw 2) is too wide", fixed = TRUE)
+               "The range from `min` = -1e308 to `max` = 1e308 (draw 2) is too wide", fixed = TRUE)
   expect_error(check_uniform_bounds(0, c(1, 2, Inf), call = NULL), "(draw 3)", fixed = TRUE)
   expect_silent(check_uniform_bounds(c(-1e308, 0), c(0, 1e308), call = NULL))
   expect_error(check_rate(c(1, 1e-310, 1e-320), call = NULL), "finite; element 2 is", fixed = TRUE)

@@ -109,7 +109,7 @@ test_that("bad parameters are refused in R, naming the argument, before any draw
   before <- mt_get_state(g)
   refused <- list(
     quote(mt_poisson(g, 1, -1)), quote(mt_poisson(g, 1, 1.1e13)), quote(mt_poisson(g, 1, NA)),
-    quote(mt_poisson(g, 1, c(1, Inf))), quote(mt_poisson(g, 1)), quote(mt_poisson(g, -1, 1)),
+    quote(mt_poisson(g, 2, c(1, Inf))), quote(mt_poisson(g, 1)), quote(mt_poisson(g, -1, 1)),
     quote(mt_binomial_btpe(g, 1, -1, 0.5)), quote(mt_binomial_btpe(g, 1, 2^31, 0.5)),
     quote(mt_binomial_btpe(g, 1, 10, -0.1)), quote(mt_binomial_btpe(g, 1, 10, numeric()))
   )

@@ -216,7 +216,7 @@ test_that("bad parameters are refused in R, naming the argument, before any draw
     quote(pcg64_binomial(g, 1, -1, 0.5)), quote(pcg64_binomial(g, 1, 2^31, 0.5)),
     quote(pcg64_binomial(g, 1, 2.5, 0.5)), quote(pcg64_binomial(g, 1, 10, 1.5)),
     quote(pcg64_binomial(g, 1, 10, NA)), quote(pcg64_binomial(g, 1, numeric(), 0.5)),
-    quote(pcg64_binomial(g, 1, 10, c(0.5, NaN))), quote(pcg64_binomial(g, 1, "10", 0.5)),
+    quote(pcg64_binomial(g, 2, 10, c(0.5, NaN))), quote(pcg64_binomial(g, 1, "10", 0.5)),
     quote(pcg64_binomial(g, 1.5, 10, 0.5)), quote(pcg64_binomial(g, 1, 10)),
     quote(pcg64_geometric(g, 1, 0)), quote(pcg64_geometric(g, 1, 1e-301)),
     quote(pcg64_geometric(g, 1, Inf)),

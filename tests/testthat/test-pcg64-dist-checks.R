@@ -6,11 +6,11 @@ test_that("bad parameters are refused with a classed error naming them, before d
   twin <- pcg64(11)
   cases <- list(
     list(quote(pcg64_normal(g, 2, mean = NA_real_)), "`mean` must be a finite number, not NA."),
-    list(quote(pcg64_normal(g, 2, mean = NA)), "`mean` must be a numeric vector of finite numbers, not NA."),
+    list(quote(pcg64_normal(g, 2, mean = NA)), "`mean` must be a finite number, not NA."),
     list(quote(pcg64_normal(g, 2, sd = -1)), "`sd` must be a finite number from 0, not -1."),
     list(quote(pcg64_normal(g, 2, sd = c(1, Inf))), "`sd` must hold finite numbers from 0; element 2 is Inf."),
     list(quote(pcg64_normal(g, 2, mean = double())), "`mean` must be a numeric vector of finite numbers"),
-    list(quote(pcg64_normal(g, 2, mean = "1")), "`mean` must be a numeric vector of finite numbers"),
+    list(quote(pcg64_normal(g, 2, mean = "1")), "`mean` must be a finite number, not a character value."),
     list(quote(pcg64_normal(g, -1)), "`n` must be a single whole number from 0"),
     list(quote(pcg64_poisson(g, NULL, 3)), "`n` must be a single whole number from 0"),
     list(quote(pcg64_normal(mt19937())), "`g` must be a generator created by `pcg64()`"),
@@ -28,10 +28,10 @@ test_that("bad parameters are refused with a classed error naming them, before d
     list(quote(pcg64_beta(g, 2, 0, 1)), "`shape1` must be a finite number above 0, not 0."),
     list(quote(pcg64_beta(g, 2, 1, NA_real_)), "`shape2` must be a finite number above 0, not NA."),
     list(quote(pcg64_chisq(g, 2, df = 0)), "`df` must be a finite number above 0, not 0."),
-    list(quote(pcg64_chisq(g, 2, df = factor("a"))), "`df` must be a numeric vector"),
-    list(quote(pcg64_poisson(g, 2, lambda = -1)), "`lambda` must be a number from 0 to 1e+13, not -1."),
-    list(quote(pcg64_poisson(g, 2, lambda = 2e13)), "`lambda` must be a number from 0 to 1e+13"),
-    list(quote(pcg64_poisson(g, 2, lambda = c(1, NaN))), "`lambda` must hold numbers from 0 to 1e+13; element 2 is NaN."),
+    list(quote(pcg64_chisq(g, 2, df = factor("a"))), "`df` must be a finite number above 0, not an object of class <factor>."),
+    list(quote(pcg64_poisson(g, 2, lambda = -1)), "`lambda` must be a number from 0 to 1e13, not -1."),
+    list(quote(pcg64_poisson(g, 2, lambda = 2e13)), "`lambda` must be a number from 0 to 1e13, not 2e13."),
+    list(quote(pcg64_poisson(g, 2, lambda = c(1, NaN))), "`lambda` must hold numbers from 0 to 1e13; element 2 is NaN."),
     list(quote(pcg64_uniform(g, 2, min = c(0, NA))), "`min` must hold finite numbers; element 2 is NA.")
   )
   for (case in cases) {
