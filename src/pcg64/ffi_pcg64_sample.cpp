@@ -18,19 +18,33 @@
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
+#include "pcg64/pcg64_fill.h"
+#include "pcg64/pcg64_sample.h"
 
 namespace {
 
 const char* const POPULATION = "`n` must be a whole number from 0 to 2^53.";
 
-// Steps that reach into a table at random are a likely cache miss each once
-// it outgrows the cache: fewer of them go between two interrupt checks.
-constexpr int RANDOM_ACCESS_CHUNK = VEMO_CHUNK / 4;
+// a - 1 >= 1e-6: the least such double is 1 + 4503599628 * 2^-52.
+constexpr Domain ZIPF_A = FINITE.from(1.0000010000000001).labelled("1 + 1e-6", nullptr);
 
 template <class T>
 T* scratch(uint64_t count) {
   return reinterpret_cast<T*>(R_alloc(static_cast<size_t>(count > 0 ? count : 1), sizeof(T)));
 }
+
+// Scratch memory from R (freed after the call, or when an interrupt or an
+// error ends it) and slices with interrupt checks between them.
+struct RHost {
+  template <class T>
+  T* alloc(uint64_t count) {
+    return scratch<T>(count);
+  }
+  template <class Step>
+  void slices(uint64_t count, uint64_t chunk, Step step) {
+    in_chunks(count, step, chunk);
+  }
+};
 
 // A vector of `count` indices plus 1 of a population of n: R's integers up
 // to INT_MAX, doubles beyond. write(out) is called once with int* or double*.
@@ -38,133 +52,6 @@ template <class Write>
 SEXP indices_of(uint64_t n, int count, Write write) {
   if (n <= static_cast<uint64_t>(INT_MAX)) return write_vector<int>(count, write);
   return write_vector<double>(count, write);
-}
-
-template <class T>
-void plus_one(T* out, uint64_t count) {
-  in_chunks(count, [=](uint64_t from, uint64_t to) {
-    for (uint64_t i = from; i < to; ++i) out[i] = out[i] + 1;
-  });
-}
-
-// ---------------------------------------------------------------------------
-// With replacement, equal weights: L(n - 1) per index, by the integers' bulk
-// Lemire fill while the draws are half-words.
-
-template <class T>
-void replace_fill(Pcg64State* state, uint64_t n, T* out, int count) {
-  if (n == 1) {
-    for (int i = 0; i < count; ++i) out[i] = 1;  // L(0) draws nothing
-  } else if (n < 0xFFFFFFFFu + uint64_t{1}) {
-    Pcg64Lemire lemire{0, static_cast<uint32_t>(n), 0, 0};
-    int32_t offsets[1024];
-    for (int done = 0; done < count;) {
-      const int run = count - done < 1024 ? count - done : 1024;
-      pcg64_fill_lemire(state, offsets, static_cast<std::size_t>(run), &lemire);
-      for (int i = 0; i < run; ++i) out[done + i] = static_cast<T>(static_cast<uint32_t>(offsets[i]) + uint64_t{1});
-      done += run;
-    }
-  } else {
-    vemo::pcg64_ref e(state);
-    for (int i = 0; i < count; ++i) out[i] = static_cast<T>(vemo::bounded_lemire(e, n - 1) + 1);
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Without replacement.
-
-// Floyd's set for a population small next to the sample: one bit an index.
-class BitSet {
- public:
-  BitSet(uint64_t* words, uint64_t n) : words_(words) { std::memset(words, 0, words_for(n) * 8); }
-  static uint64_t words_for(uint64_t n) { return (n + 63) / 64; }
-  bool insert(uint64_t v) {
-    const uint64_t bit = uint64_t{1} << (v & 63);
-    if (words_[v >> 6] & bit) return false;
-    words_[v >> 6] |= bit;
-    return true;
-  }
-
- private:
-  uint64_t* words_;
-};
-
-template <class Set, class T>
-void floyd_fill(vemo::pcg64_ref& e, uint64_t n, int k, Set& seen, bool shuffle, T* out) {
-  // Steps start..end of the k are the method's steps for the first
-  // n - k + end indices.
-  in_chunks(k, [&](int start, int end) {
-    vemo::sample_floyd(e, n - k + end, static_cast<uint64_t>(end - start), seen, out + start);
-  }, RANDOM_ACCESS_CHUNK);
-  if (!shuffle) return;
-  in_chunks(k, [&](int start, int end) {
-    vemo::shuffle_lemire(e, out, static_cast<uint64_t>(k - start), static_cast<uint64_t>(k - end > 1 ? k - end : 1));
-  }, RANDOM_ACCESS_CHUNK);
-}
-
-template <class T>
-void floyd(Pcg64State* state, uint64_t n, int k, bool shuffle, T* out) {
-  vemo::pcg64_ref e(state);
-  const uint64_t capacity = vemo::IndexSet::capacity_for(static_cast<uint64_t>(k));
-  if (BitSet::words_for(n) <= capacity) {
-    BitSet seen(scratch<uint64_t>(BitSet::words_for(n)), n);
-    floyd_fill(e, n, k, seen, shuffle, out);
-  } else {
-    uint64_t* slots = scratch<uint64_t>(capacity);
-    in_chunks(capacity, [=](uint64_t from, uint64_t to) { std::memset(slots + from, 0, (to - from) * 8); });
-    vemo::IndexSet seen(slots, capacity);
-    floyd_fill(e, n, k, seen, shuffle, out);
-  }
-}
-
-template <class Items, class T>
-void tail_fill(vemo::pcg64_ref& e, uint64_t n, int k, Items& items, T* out) {
-  in_chunks(k, [&](int start, int end) {
-    vemo::sample_tail_shuffle(e, n, static_cast<uint64_t>(k), items, out, static_cast<uint64_t>(start),
-                              static_cast<uint64_t>(end));
-  }, RANDOM_ACCESS_CHUNK);
-}
-
-// The rest of the sequence as an array while that takes no more room than a
-// table of the entries that move (or at most 64 MB), else as that table.
-template <class T>
-void tail_shuffle(Pcg64State* state, uint64_t n, int k, T* out) {
-  vemo::pcg64_ref e(state);
-  if (n == static_cast<uint64_t>(k)) {
-    // The whole pass, in the result itself.
-    in_chunks(n, [=](uint64_t from, uint64_t to) {
-      for (uint64_t i = from; i < to; ++i) out[i] = static_cast<T>(i);
-    });
-    in_chunks(k, [&](int start, int end) {
-      vemo::shuffle_lemire(e, out, static_cast<uint64_t>(k - start), static_cast<uint64_t>(k - end > 1 ? k - end : 1));
-    }, RANDOM_ACCESS_CHUNK);
-    return;
-  }
-  if (n <= (uint64_t{1} << 24) || (n <= 8 * static_cast<uint64_t>(k) && n <= UINT32_MAX)) {
-    uint32_t* a = scratch<uint32_t>(n);
-    in_chunks(n, [=](uint64_t from, uint64_t to) {
-      for (uint64_t i = from; i < to; ++i) a[i] = static_cast<uint32_t>(i);
-    });
-    vemo::DenseItems<uint32_t> items(a);
-    tail_fill(e, n, k, items, out);
-  } else {
-    const uint64_t capacity = vemo::SparseItems::capacity_for(static_cast<uint64_t>(k));
-    uint64_t* keys = scratch<uint64_t>(capacity);
-    in_chunks(capacity, [=](uint64_t from, uint64_t to) { std::memset(keys + from, 0, (to - from) * 8); });
-    vemo::SparseItems items(keys, scratch<uint64_t>(capacity), capacity);
-    tail_fill(e, n, k, items, out);
-  }
-}
-
-template <class T>
-void sample_without(Pcg64State* state, uint64_t n, int k, bool shuffle, T* out) {
-  if (k == 0) return;
-  if (vemo::sample_by_tail_shuffle(n, static_cast<uint64_t>(k), shuffle)) {
-    tail_shuffle(state, n, k, out);
-  } else {
-    floyd(state, n, k, shuffle, out);
-  }
-  plus_one(out, static_cast<uint64_t>(k));
 }
 
 // ---------------------------------------------------------------------------
@@ -188,28 +75,6 @@ R_xlen_t check_weights(SEXP prob) {
   }
   if (!(positive > 0 && std::isfinite(sum))) Rf_error("`prob` must have a positive, finite sum.");
   return positive;
-}
-
-// Buckets enough for the draws to find their index in a step or two, no
-// more than the weights need, and at most 2^20.
-int guide_bits(R_xlen_t n, int count) {
-  const double reach = static_cast<double>(n < count ? n : count);
-  int bits = 0;
-  while (bits < 20 && std::ldexp(1.0, bits) < reach) ++bits;
-  return bits;
-}
-
-template <class T>
-void weighted_replace(Pcg64State* state, const vemo::WeightedIndex& w, T* out, int count) {
-  in_chunks(count, [&](int start, int end) {
-    double u[512];
-    for (int done = start; done < end;) {
-      const int run = end - done < 512 ? end - done : 512;
-      pcg64_fill_doubles(state, u, static_cast<std::size_t>(run));
-      for (int i = 0; i < run; ++i) out[done + i] = static_cast<T>(vemo::weighted_index(w, u[i]) + 1);
-      done += run;
-    }
-  });
 }
 
 // ---------------------------------------------------------------------------
@@ -266,7 +131,7 @@ void shuffle_lines(Pcg64State* state, View view, R_xlen_t lines, R_xlen_t length
     in_chunks(static_cast<uint64_t>(length), [&](uint64_t from, uint64_t to) {
       const uint64_t top = static_cast<uint64_t>(length) - from, stop = static_cast<uint64_t>(length) - to;
       vemo::shuffle_masked(e, line.buffer, top, stop > 1 ? stop : 1);
-    }, RANDOM_ACCESS_CHUNK);
+    }, pcg64_sample::RANDOM_ACCESS_SLICE);
     line.scatter(0);
     return;
   }
@@ -318,7 +183,9 @@ SEXP ffi_pcg64_sample_replace(SEXP g, SEXP n, SEXP size) {
   const int count = generator_count(size, "size");
   if (population == 0 && count > 0) Rf_error("`n` must be at least 1 to draw from.");
   return indices_of(population, count, [&](auto* out) {
-    in_chunks(count, [&](int start, int end) { replace_fill(state, population, out + start, end - start); });
+    in_chunks(count, [&](int start, int end) {
+      pcg64_sample::replace_fill(state, population, out + start, static_cast<uint64_t>(end - start));
+    });
   });
 }
 
@@ -331,7 +198,10 @@ SEXP ffi_pcg64_sample_int(SEXP g, SEXP n, SEXP size, SEXP shuffle) {
     Rf_error("`shuffle` must be TRUE or FALSE.");
   }
   const bool shuffled = LOGICAL(shuffle)[0] != 0;
-  return indices_of(population, k, [&](auto* out) { sample_without(state, population, k, shuffled, out); });
+  RHost host;
+  return indices_of(population, k, [&](auto* out) {
+    pcg64_sample::without(state, population, static_cast<uint64_t>(k), shuffled, out, host);
+  });
 }
 
 // With replacement, each index by the guide to the weights' quotients; without, by rounds.
@@ -346,13 +216,12 @@ SEXP ffi_pcg64_sample_weighted(SEXP g, SEXP prob, SEXP size, SEXP replace) {
   if (!with && k > positive) Rf_error("`size` must not exceed the number of positive weights.");
   const int64_t n = Rf_xlength(prob);
   const double* p = REAL(prob);
+  RHost host;
   if (with) {
-    double* q = scratch<double>(static_cast<uint64_t>(n));
-    vemo::weighted_cumulative(p, n, q);
-    const int bits = guide_bits(n, k);
-    int64_t* first = scratch<int64_t>((uint64_t{1} << bits) + 1);
-    const vemo::WeightedIndex w = vemo::weighted_index_guide(q, n, bits, first);
-    return write_vector<int>(k, [&](int* out) { weighted_replace(state, w, out, k); });
+    const vemo::WeightedIndex w = pcg64_sample::weighted_guide(p, n, static_cast<uint64_t>(k), host);
+    return fill_vector<int>(k, [&](int* out, int start, int end) {
+      pcg64_sample::weighted_fill(state, w, out + start, static_cast<uint64_t>(end - start));
+    });
   }
   double* w = scratch<double>(static_cast<uint64_t>(n));
   std::memcpy(w, p, static_cast<size_t>(n) * sizeof(double));
@@ -363,8 +232,27 @@ SEXP ffi_pcg64_sample_weighted(SEXP g, SEXP prob, SEXP size, SEXP replace) {
       R_CheckUserInterrupt();
       vemo::weighted_round(e, rounds, out);
     }
-    plus_one(out, static_cast<uint64_t>(k));
+    pcg64_sample::plus_one(out, static_cast<uint64_t>(k), host);
   });
+}
+
+// The compensated (Kahan) sum of x, in order, for the check that weights sum
+// to 1: no product meets a sum, so nothing here can be fused.
+SEXP ffi_compensated_sum(SEXP x) {
+  if (TYPEOF(x) != REALSXP || XLENGTH(x) > INT_MAX) Rf_error("`x` must be a double vector of at most 2147483647 elements.");
+  const R_xlen_t n = XLENGTH(x);
+  if (n == 0) return Rf_ScalarReal(0.0);
+  const double* p = REAL(x);
+  double sum = p[0], comp = 0.0;
+  in_chunks(n - 1, [&](R_xlen_t from, R_xlen_t to) {
+    for (R_xlen_t i = from + 1; i <= to; ++i) {
+      const double y = p[i] - comp;
+      const double t = sum + y;
+      comp = (t - sum) - y;
+      sum = t;
+    }
+  });
+  return Rf_ScalarReal(sum);
 }
 
 // A copy of x with its elements shuffled: margin 1 each row, 2 each column
@@ -413,14 +301,26 @@ SEXP ffi_pcg64_bytes(SEXP g, SEXP n) {
   });
 }
 
+// Closer to 1, a value takes some 0.027 / (a - 1) tries: chunks of values
+// are made smaller by the most tries any a takes, so that an interrupt is
+// answered within a chunk's worth of tries.
 SEXP ffi_pcg64_zipf(SEXP g, SEXP n, SEXP a) {
   Pcg64State* state = generator_pcg64(g);
   const int count = generator_count(n, "n");
-  // Closer to 1, a value takes some 0.027 / (a - 1) tries.
-  const Recycled as = param_check(a, count, "`a` must hold finite numbers with a - 1 of at least 1e-6.",
-                                  [](double v) { return std::isfinite(v) && v - 1.0 >= 1e-6; });
-  vemo::pcg64_ref e(state);
-  return counts_result(fill_each<double>(count, [&e](double v) { return vemo::dist_zipf(e, v); }, as));
+  const Recycled as = read_param({a, "a", ZIPF_A}, count);
+  double least = HUGE_VAL;
+  for (R_xlen_t i = 0; i < as.length(); ++i) least = as[i] < least ? as[i] : least;
+  const double tries = 1.0 + 0.027 / (least - 1.0);
+  const int chunk = tries >= VEMO_CHUNK ? 1 : static_cast<int>(VEMO_CHUNK / tries);
+  Pcg64Draws source(state);  // two outputs a try
+  auto& e = source.engine();
+  return counts_result(fill_vector<double>(count, [&](double* out, int start, int end) {
+    for (int i = start; i < end; ++i) {
+      source.expect(end - i);
+      out[i] = vemo::dist_zipf(e, as[i]);
+    }
+    source.settle();
+  }, chunk));
 }
 
 // An n x d integer matrix, row i the i-th draw.

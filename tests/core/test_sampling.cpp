@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "check.h"
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
+#include "pcg64/pcg64_sample.h"
 #include <vemo/vemo.h>
 
 // Hands out the words it is given, in order, with the pending half-word of a
@@ -371,6 +374,98 @@ static void mvhypergeometric_methods() {
   }
 }
 
+// The routines' host: scratch memory it keeps until it goes, slices run
+// straight through.
+struct PlainHost {
+  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  template <class T>
+  T* alloc(uint64_t count) {
+    blocks.emplace_back(new unsigned char[(count > 0 ? count : 1) * sizeof(T)]);
+    // Not zeroed, as R's scratch memory is not: fill with junk.
+    std::memset(blocks.back().get(), 0xA5, (count > 0 ? count : 1) * sizeof(T));
+    return reinterpret_cast<T*>(blocks.back().get());
+  }
+  template <class Step>
+  void slices(uint64_t count, uint64_t chunk, Step step) {
+    for (uint64_t from = 0; from < count; from += chunk) step(from, count - from > chunk ? from + chunk : count);
+  }
+};
+
+// A set by std::set, as plain as a set gets.
+struct PlainSet {
+  std::set<uint64_t> values;
+  bool insert(uint64_t v) { return values.insert(v).second; }
+};
+
+// The routines' sampling without replacement, whichever structure each size
+// takes (bit set or hashed set for Floyd; array, table or the result itself
+// for the tail shuffle), against the public rules over plain structures.
+static void routine_samples_match_the_rules() {
+  struct Case {
+    uint64_t n, k;
+    bool shuffle;
+  };
+  const Case cases[] = {
+      {10, 10, true}, {10, 7, false}, {100000, 1000, true}, {1000000, 1000, true},  // bit set, hashed
+      {uint64_t{1} << 40, 300, true}, {10001, 201, true}, {10001, 10001, false},     // tail in the result
+      {(uint64_t{1} << 24) + (uint64_t{1} << 20), 356516, true},                     // tail by a table
+      {20000000, 2600000, false},                                                      // array by the size
+  };
+  for (const Case& c : cases) {
+    Pcg64State a{}, b{};
+    pcg64_seed_u32(&a, 17);
+    pcg64_next32(&a);  // a pending half-word
+    b = a;
+    PlainHost host;
+    std::vector<double> got(c.k), want(c.k);
+    pcg64_sample::without(&a, c.n, c.k, c.shuffle, got.data(), host);
+    vemo::pcg64_ref e(&b);
+    if (vemo::sample_by_tail_shuffle(c.n, c.k, c.shuffle)) {
+      std::vector<uint32_t> items(c.n);
+      for (uint64_t i = 0; i < c.n; ++i) items[i] = static_cast<uint32_t>(i);
+      vemo::DenseItems<uint32_t> dense(items.data());
+      vemo::sample_tail_shuffle(e, c.n, c.k, dense, want.data());
+    } else {
+      PlainSet seen;
+      vemo::sample_floyd(e, c.n, c.k, seen, want.data());
+      if (c.shuffle) vemo::shuffle_lemire(e, want.data(), c.k);
+    }
+    for (double& v : want) v += 1;
+    CHECK(got == want && same_record(a, b), "sampling without replacement: the routine as the rules");
+  }
+  const bool chosen = !pcg64_sample::tail_is_dense((uint64_t{1} << 24) + (uint64_t{1} << 20), 356516) &&
+                      pcg64_sample::tail_is_dense(20000000, 2600000);
+  CHECK(chosen, "the cases reach the tail's table and its array");
+}
+
+// The routines' weighted draws with replacement: the guide's buckets as the
+// draws need, each index the count of quotients at most u.
+static void routine_weighted_matches_the_rule() {
+  for (int64_t n : {1, 2, 7, 1000}) {
+    for (uint64_t count : {uint64_t{1}, uint64_t{5}, uint64_t{3000}}) {
+      std::vector<double> p(n);
+      for (int64_t i = 0; i < n; ++i) p[i] = i % 3 == 1 ? 0.0 : 1.0 / static_cast<double>(i + 1);
+      if (n > 1) p[0] = 0.0;
+      Pcg64State a{}, b{};
+      pcg64_seed_u32(&a, 23);
+      b = a;
+      PlainHost host;
+      const vemo::WeightedIndex w = pcg64_sample::weighted_guide(p.data(), n, count, host);
+      std::vector<int> got(count), want(count);
+      pcg64_sample::weighted_fill(&a, w, got.data(), count);
+      std::vector<double> q(n);
+      vemo::weighted_cumulative(p.data(), n, q.data());
+      vemo::pcg64_ref e(&b);
+      for (auto& v : want) {
+        const double u = e.random();
+        v = 1;
+        for (int64_t i = 0; i < n; ++i) v += q[i] <= u;
+      }
+      CHECK(got == want && same_record(a, b), "weighted with replacement: the routine as the rule");
+    }
+  }
+}
+
 int main() {
   bounded_draws_match_the_routines();
   bounded_draws_by_hand();
@@ -382,5 +477,7 @@ int main() {
   bytes_order();
   zipf_edges();
   mvhypergeometric_methods();
+  routine_samples_match_the_rules();
+  routine_weighted_matches_the_rule();
   return check_report();
 }

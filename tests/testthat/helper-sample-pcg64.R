@@ -1,0 +1,269 @@
+# Plain-R references for the PCG64 sampling draws, written from their rules
+# and fed one output at a time: whole 64-bit words as c(high, low), 32-bit
+# half-words H() (a pending one first, else a new word's low half, its high
+# half left pending) and U() doubles. Products beyond 2^53 go through the
+# 16-bit limbs of helper-sample.R. Indices are 0-based, as in the rules.
+
+# The outputs of g (taken from a copy, in batches), with g's pending
+# half-word modelled here: the reference sees them one by one. At the end,
+# expect_source_end() checks that g stands where the reference stopped.
+sample_source <- function(g) {
+  s <- pcg64_get_state(g)
+  src <- word_source(g)  # helper-pcg64-dist.R: word(), unit() and used
+  src$start <- pcg64_copy(g)
+  src$pending <- s$has_spare32
+  src$spare <- s$spare32
+  src$u <- src$unit
+  src$h <- function() {
+    if (src$pending) {
+      src$pending <- FALSE
+      return(src$spare)
+    }
+    w <- src$word()
+    src$pending <- TRUE
+    src$spare <- w[[1L]]
+    w[[2L]]
+  }
+  src
+}
+
+# g after a call must be the start advanced by the words the reference took,
+# with the pending half-word the reference left.
+expect_source_end <- function(g, src, label = "") {
+  want <- pcg64_copy(src$start)
+  pcg64_advance(want, src$used)
+  s <- pcg64_get_state(g)
+  w <- pcg64_get_state(want)
+  expect_identical(s$state, w$state, label = paste(label, "(position)"))
+  expect_identical(s[c("has_spare32", "spare32")], list(has_spare32 = src$pending, spare32 = src$spare),
+                   label = paste(label, "(pending half-word)"))
+}
+
+# Draws want(src) by the reference and got(g) on g itself, each from a copy
+# of `start`; compares values bit for bit (type included) and the end state.
+expect_sampled <- function(start, got, want, label = "") {
+  g <- pcg64_copy(start)
+  src <- sample_source(g)
+  value <- got(g)
+  expected <- want(src)
+  expect_identical(value, expected, label = label)
+  expect_source_end(g, src, label)
+  invisible(value)
+}
+
+# A generator whose next output is the word `hex` (16 hex digits), after a
+# pending half-word `spare` when one is given.
+pcg64_word_then <- function(hex, spare = NULL) {
+  g <- pcg64_next_word(hex)  # helper-discrete.R
+  if (!is.null(spare)) {
+    s <- pcg64_get_state(g)
+    s$has_spare32 <- TRUE
+    s$spare32 <- spare
+    pcg64_set_state(g, s)
+  }
+  g
+}
+
+# ---- Bounded draws ----------------------------------------------------------
+
+# L(r), uniform on 0..r by Lemire's method; r < 2^53.
+ref_L <- function(src, r) {
+  if (r == 0) return(0)
+  if (r < 2^32 - 1) return(ref_lemire32(src$h, r + 1))
+  if (r == 2^32 - 1) return(src$h())
+  ref_lemire64(word_halves(src), r + 1)
+}
+
+# A word's halves, low first, as ref_lemire64() takes them.
+word_halves <- function(src) {
+  high <- NULL
+  function() {
+    if (!is.null(high)) {
+      out <- high
+      high <<- NULL
+      return(out)
+    }
+    w <- src$word()
+    high <<- w[[1L]]
+    w[[2L]]
+  }
+}
+
+# J(r), masked rejection, for r below 2^32 (every use the R API reaches).
+ref_J <- function(src, r) {
+  if (r == 0) return(0)
+  ref_interval(src$h, r)  # helper-sample.R
+}
+
+# Fisher-Yates from the top down to `stop`: a[i] swaps with a[draw(i)].
+ref_fisher_yates <- function(src, a, stop, draw) {
+  k <- length(a)
+  i <- k - 1
+  while (i >= stop) {
+    j <- draw(src, i)
+    a[c(i + 1, j + 1)] <- a[c(j + 1, i + 1)]
+    i <- i - 1
+  }
+  a
+}
+
+# ---- Samples ------------------------------------------------------------------
+
+ref_sample_replace <- function(src, n, k) vapply(seq_len(k), function(t) ref_L(src, n - 1), 0)
+
+# q = c / T from the weights, the sums added one after another (R's cumsum
+# adds in extended precision, so it is not used).
+ref_quotients <- function(p) {
+  c <- Reduce(`+`, p, accumulate = TRUE)
+  c / c[[length(c)]]
+}
+
+ref_sample_weighted <- function(src, p, k) {
+  q <- ref_quotients(p)
+  vapply(seq_len(k), function(t) sum(q <= src$u()), 0)
+}
+
+ref_floyd <- function(src, n, k, shuffle) {
+  out <- numeric(k)
+  for (t in seq_len(k)) {
+    j <- n - k + t - 1
+    v <- ref_L(src, j)
+    if (v %in% out[seq_len(t - 1)]) {
+      ref_hit("floyd repeat")
+      v <- j
+    }
+    out[[t]] <- v
+  }
+  if (shuffle) out <- ref_fisher_yates(src, out, 1, ref_L)
+  out
+}
+
+ref_tail_shuffle <- function(src, n, k) {
+  a <- ref_fisher_yates(src, seq_len(n) - 1, max(n - k, 1), ref_L)
+  a[(n - k + 1):n]
+}
+
+ref_sample_without <- function(src, n, k, shuffle) {
+  cutoff <- if (shuffle) 50 else 20
+  if (n > 10000 && k > n %/% cutoff) {
+    ref_hit("tail shuffle")
+    return(ref_tail_shuffle(src, n, k))
+  }
+  ref_hit(if (shuffle) "floyd shuffled" else "floyd")
+  ref_floyd(src, n, k, shuffle)
+}
+
+ref_sample_weighted_without <- function(src, p, k) {
+  w <- p
+  found <- numeric()
+  while (length(found) < k) {
+    if (length(found) > 0) ref_hit("weighted second round")
+    u <- vapply(seq_len(k - length(found)), function(t) src$u(), 0)
+    w[found + 1] <- 0
+    q <- ref_quotients(w)
+    round <- numeric()
+    for (x in u) {
+      index <- sum(q <= x)
+      if (!index %in% round) round <- c(round, index)
+    }
+    found <- c(found, round)
+  }
+  found
+}
+
+# The sample as the R function returns it, for sample_int(n, k, ...).
+ref_sample_int <- function(src, n, k, replace = FALSE, prob = NULL, shuffle = TRUE) {
+  index <- if (!is.null(prob)) {
+    if (replace) ref_sample_weighted(src, prob, k) else ref_sample_weighted_without(src, prob, k)
+  } else if (replace) {
+    ref_sample_replace(src, n, k)
+  } else {
+    ref_sample_without(src, n, k, shuffle)
+  }
+  if (n <= 2147483647) as.integer(index + 1) else index + 1
+}
+
+# ---- Shuffles along a margin, bytes, Zipf, multivariate hypergeometric -------
+
+ref_permuted <- function(src, x, margin) {
+  pass <- function(v) ref_fisher_yates(src, v, 1, ref_J)
+  if (is.null(margin)) {
+    x[] <- pass(as.vector(x))
+  } else if (margin == 1) {
+    for (i in seq_len(nrow(x))) x[i, ] <- pass(x[i, ])
+  } else {
+    for (j in seq_len(ncol(x))) x[, j] <- pass(x[, j])
+  }
+  x
+}
+
+ref_bytes <- function(src, n) {
+  h <- vapply(seq_len(max(1, ceiling(n / 4))), function(i) src$h(), 0)
+  bytes <- as.vector(rbind(h %% 256, h %/% 256 %% 256, h %/% 65536 %% 256, h %/% 16777216))
+  as.raw(bytes[seq_len(n)])
+}
+
+ref_zipf <- function(src, a) {
+  am1 <- a - 1
+  b <- 2^am1
+  if (b == Inf) {
+    ref_hit("zipf b infinite")
+    src$u()
+    src$u()
+    return(1)
+  }
+  repeat {
+    U <- 1 - src$u()
+    V <- src$u()
+    X <- floor(c_pow(U, -1 / am1))
+    if (X > 2^63) {
+      ref_hit("zipf beyond 2^63")
+      next
+    }
+    T <- c_pow(1 + 1 / X, am1)
+    if (V * X * (T - 1) / (b - 1) <= T / b) {
+      if (X == 2^63) ref_hit("zipf 2^63")
+      return(X)
+    }
+    ref_hit("zipf reject")
+  }
+}
+
+ref_mvhyper_marginals <- function(src, colors, size) {
+  N <- sum(colors)
+  K <- length(colors)
+  x <- numeric(K)
+  if (N == 0 || size == 0) return(x)
+  half <- size > N %/% 2
+  left <- if (half) N - size else size
+  rest <- N
+  j <- 1
+  while (j <= K - 1 && left > 0) {
+    rest <- rest - colors[[j]]
+    x[[j]] <- ref_hypergeometric(src, colors[[j]], rest, left)  # helper-discrete.R
+    left <- left - x[[j]]
+    j <- j + 1
+  }
+  if (left > 0) x[[K]] <- left
+  if (half) x <- colors - x
+  x
+}
+
+# The count method keeps its urn from row to row: a closure over it.
+ref_mvhyper_count <- function(colors) {
+  urn <- rep(seq_along(colors), colors)
+  function(src, size) {
+    N <- length(urn)
+    x <- numeric(length(colors))
+    if (N == 0 || size == 0) return(x)
+    half <- size > N %/% 2
+    ns <- if (half) N - size else size
+    for (t in seq_len(ns) - 1) {
+      v <- t + ref_J(src, N - t - 1)
+      urn[c(t + 1, v + 1)] <<- urn[c(v + 1, t + 1)]
+    }
+    x <- tabulate(urn[seq_len(ns)], length(colors))
+    if (half) x <- colors - x
+    x
+  }
+}
