@@ -53,6 +53,16 @@ returns_count_matrix <- function(count_arg, prob_arg) {
       identical(dim(value), c(length(args[[prob_arg]]), coerced_count(args[[count_arg]])))
   }
 }
+# A copy of x with its elements moved: same type, length and attributes.
+returns_permuted <- function(value, args) {
+  identical(typeof(value), typeof(args[[1L]])) && identical(attributes(value), attributes(args[[1L]])) &&
+    length(value) == length(args[[1L]])
+}
+# An n x length(colors) integer matrix.
+returns_mvhypergeometric <- function(value, args) {
+  is.integer(value) && identical(names(attributes(value)), "dim") &&
+    identical(dim(value), c(coerced_count(args[[1L]]), length(args[[2L]])))
+}
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
     identical(length(value), (coerced_count(args[[1L]]) + 31L) %/% 32L)
@@ -322,6 +332,31 @@ routine_table <- list(
   )),
   ffi_mt_poisson = list(kind = "mt", returns = returns_positions(1L), valid = list(
     list(5L, 4), list(0L, 0), list(6, c(0, 1000, 1e13))
+  )),
+  ffi_pcg64_sample_replace = list(kind = "pcg64", returns = returns_positions(2L), valid = list(
+    list(10, 5L), list(1, 3L), list(2^40, 3L), list(0, 0L)
+  )),
+  ffi_pcg64_sample_int = list(kind = "pcg64", returns = returns_positions(2L), valid = list(
+    list(10, 10L, TRUE), list(1e9, 50L, FALSE), list(20000, 5000L, TRUE), list(2^40, 3L, TRUE), list(0, 0L, TRUE)
+  )),
+  ffi_pcg64_sample_weighted = list(kind = "pcg64", returns = returns_integers(2L), valid = list(
+    list(c(0.2, 0, 0.8), 5L, TRUE), list(c(0.5, 0.25, 0.25), 3L, FALSE), list(rep(1e-3, 1000), 50L, TRUE)
+  )),
+  ffi_pcg64_permuted = list(kind = "pcg64", returns = returns_permuted, valid = list(
+    list(matrix(1:6, 2), 1L), list(matrix(letters[1:6], 3), 2L), list(matrix(as.list(1:4), 2), 0L),
+    list(c(1.5, 2.5, 3.5), 0L)
+  )),
+  ffi_pcg64_bytes = list(kind = "pcg64", returns = returns_raw(1L), valid = list(
+    list(7L), list(0L), list(1000)
+  )),
+  ffi_pcg64_zipf = list(kind = "pcg64", returns = returns_positions(1L), valid = list(
+    list(5L, 2), list(0L, 1.5), list(6, c(1.1, 3, 2000))
+  )),
+  ffi_pcg64_mvhypergeometric = list(kind = "pcg64", returns = returns_mvhypergeometric, valid = list(
+    list(3L, c(5, 3, 2), 4, 1L), list(2L, c(0, 30, 30), 20, 2L), list(0L, double(), 0, 1L), list(4, 7, 7, 2L)
+  )),
+  ffi_compensated_sum = list(kind = "none", returns = returns_scalar, valid = list(
+    list(c(0.5, 0.25, 0.25)), list(double()), list(as.double(1:1000))
   ))
 )
 

@@ -109,7 +109,7 @@ ref_fisher_yates <- function(src, a, stop, draw) {
 
 # ---- Samples ------------------------------------------------------------------
 
-ref_sample_replace <- function(src, n, k) vapply(seq_len(k), function(t) ref_L(src, n - 1), 0)
+ref_pcg_replace <- function(src, n, k) vapply(seq_len(k), function(t) ref_L(src, n - 1), 0)
 
 # q = c / T from the weights, the sums added one after another (R's cumsum
 # adds in extended precision, so it is not used).
@@ -118,7 +118,7 @@ ref_quotients <- function(p) {
   c / c[[length(c)]]
 }
 
-ref_sample_weighted <- function(src, p, k) {
+ref_pcg_weighted <- function(src, p, k) {
   q <- ref_quotients(p)
   vapply(seq_len(k), function(t) sum(q <= src$u()), 0)
 }
@@ -143,7 +143,7 @@ ref_tail_shuffle <- function(src, n, k) {
   a[(n - k + 1):n]
 }
 
-ref_sample_without <- function(src, n, k, shuffle) {
+ref_pcg_without <- function(src, n, k, shuffle) {
   cutoff <- if (shuffle) 50 else 20
   if (n > 10000 && k > n %/% cutoff) {
     ref_hit("tail shuffle")
@@ -153,7 +153,7 @@ ref_sample_without <- function(src, n, k, shuffle) {
   ref_floyd(src, n, k, shuffle)
 }
 
-ref_sample_weighted_without <- function(src, p, k) {
+ref_pcg_weighted_without <- function(src, p, k) {
   w <- p
   found <- numeric()
   while (length(found) < k) {
@@ -172,13 +172,13 @@ ref_sample_weighted_without <- function(src, p, k) {
 }
 
 # The sample as the R function returns it, for sample_int(n, k, ...).
-ref_sample_int <- function(src, n, k, replace = FALSE, prob = NULL, shuffle = TRUE) {
+ref_pcg_sample_int <- function(src, n, k, replace = FALSE, prob = NULL, shuffle = TRUE) {
   index <- if (!is.null(prob)) {
-    if (replace) ref_sample_weighted(src, prob, k) else ref_sample_weighted_without(src, prob, k)
+    if (replace) ref_pcg_weighted(src, prob, k) else ref_pcg_weighted_without(src, prob, k)
   } else if (replace) {
-    ref_sample_replace(src, n, k)
+    ref_pcg_replace(src, n, k)
   } else {
-    ref_sample_without(src, n, k, shuffle)
+    ref_pcg_without(src, n, k, shuffle)
   }
   if (n <= 2147483647) as.integer(index + 1) else index + 1
 }
@@ -197,7 +197,7 @@ ref_permuted <- function(src, x, margin) {
   x
 }
 
-ref_bytes <- function(src, n) {
+ref_pcg_bytes <- function(src, n) {
   h <- vapply(seq_len(max(1, ceiling(n / 4))), function(i) src$h(), 0)
   bytes <- as.vector(rbind(h %% 256, h %/% 256 %% 256, h %/% 65536 %% 256, h %/% 16777216))
   as.raw(bytes[seq_len(n)])

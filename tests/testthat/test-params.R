@@ -51,7 +51,8 @@ recycled_rows <- list(
        bad = list(prob = 0)),
   list(f = pcg64_hypergeometric, params = list(m = c(50, 5), n = c(50, 20, 30), k = c(20, 3)), long = NULL,
        bad = list(m = -1), count = "nn"),
-  list(f = pcg64_uniform, params = list(min = c(0, 10), max = c(1, 2, 3)), long = "max", bad = list(max = NaN))
+  list(f = pcg64_uniform, params = list(min = c(0, 10), max = c(1, 2, 3)), long = "max", bad = list(max = NaN)),
+  list(f = pcg64_zipf, params = list(a = c(2, 1.5, 4)), long = NULL, bad = list(a = 1))
 )
 
 draw_row <- function(row, g, count, params) {
