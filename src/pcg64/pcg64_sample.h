@@ -40,13 +40,47 @@ void plus_one(T* out, uint64_t count, Host& host) {
   });
 }
 
-// Lemire's Fisher-Yates pass over out[0..k), steps from the top in slices.
+// Lemire's Fisher-Yates pass over out[0..k) from the top, in slices.
 template <class T, class Host>
-void shuffle_lemire(vemo::pcg64_ref& e, T* out, uint64_t k, Host& host) {
+void shuffle_lemire(Pcg64State* state, T* out, uint64_t k, Host& host) {
+  vemo::pcg64_ref e(state);
   host.slices(k, RANDOM_ACCESS_SLICE, [&](uint64_t from, uint64_t to) {
     vemo::shuffle_lemire(e, out, k - from, k - to > 1 ? k - to : 1);
   });
 }
+
+// L(r) for r rising by one from each draw to the next, 1 <= r <= 2^32 - 2,
+// drawn as vemo::bounded_lemire() draws it. Its threshold (2^32 - e) mod e,
+// e = r + 1, is 2^32 - q e for q = floor(2^32 / e), which changes seldom as
+// e rises: the threshold is followed from one e to the next (q less each
+// time) instead of divided out afresh, as the draws of a large range need
+// it often.
+class LemireRising {
+ public:
+  explicit LemireRising(uint64_t r) : e_(r + 1) { divide(); }
+  template <class Engine>
+  uint64_t draw(Engine& g) {
+    uint64_t m = static_cast<uint64_t>(g.next32()) * e_;
+    while ((m & 0xFFFFFFFFu) < threshold_) m = static_cast<uint64_t>(g.next32()) * e_;
+    next();
+    return m >> 32;
+  }
+
+ private:
+  void divide() {
+    q_ = (uint64_t{1} << 32) / e_;
+    threshold_ = (uint64_t{1} << 32) - q_ * e_;
+  }
+  void next() {
+    ++e_;
+    if (threshold_ >= q_) {
+      threshold_ -= q_;
+    } else {
+      divide();
+    }
+  }
+  uint64_t e_, q_, threshold_;
+};
 
 // ---------------------------------------------------------------------------
 // With replacement, equal weights: L(n - 1) per index plus 1, by the
@@ -78,6 +112,7 @@ class BitSet {
  public:
   explicit BitSet(uint64_t* words) : words_(words) {}
   static uint64_t words_for(uint64_t n) { return (n + 63) / 64; }
+  const uint64_t* home_of(uint64_t v) const { return words_ + (v >> 6); }
   bool insert(uint64_t v) {
     const uint64_t bit = uint64_t{1} << (v & 63);
     if (words_[v >> 6] & bit) return false;
@@ -89,32 +124,79 @@ class BitSet {
   uint64_t* words_;
 };
 
-// Steps [from, to) of the k are the method's steps for the first
-// n - k + to indices.
-template <class Set, class T, class Host>
-void floyd_fill(vemo::pcg64_ref& e, uint64_t n, uint64_t k, Set& seen, T* out, Host& host) {
-  host.slices(k, RANDOM_ACCESS_SLICE, [&](uint64_t from, uint64_t to) {
-    vemo::sample_floyd(e, n - k + to, to - from, seen, out + from);
-  });
+// Floyd's steps [from, to) of the k. The draws do not depend on what the
+// set holds, so they are made a batch ahead (in the same order) and the
+// slots they will probe are prefetched: on a set larger than the caches the
+// probes then wait on memory in parallel rather than one after another.
+template <class Set, class T>
+void floyd_run(vemo::pcg64_ref& e, uint64_t n, uint64_t k, Set& seen, T* out, uint64_t from, uint64_t to) {
+  constexpr uint64_t batch = 256, ahead = 16;
+  uint64_t drawn[batch];
+  const uint64_t first = n - k;
+  uint64_t t = from;
+  if (first + t == 0 && t < to) {
+    seen.insert(0);  // L(0) draws nothing
+    out[t++] = 0;
+  }
+  LemireRising rising(n <= UINT32_MAX ? first + t : 1);
+  for (; t < to;) {
+    const uint64_t run = to - t < batch ? to - t : batch;
+    for (uint64_t b = 0; b < run; ++b) {
+      drawn[b] = n <= UINT32_MAX ? rising.draw(e) : vemo::bounded_lemire(e, first + t + b);
+    }
+    for (uint64_t b = 0; b < run; ++b) {
+#if defined(__GNUC__) || defined(__clang__)
+      if (b + ahead < run) __builtin_prefetch(seen.home_of(drawn[b + ahead]), 1);
+#endif
+      uint64_t v = drawn[b];
+      if (!seen.insert(v)) {
+        v = first + t + b;  // new: every index taken so far is below it
+        seen.insert(v);
+      }
+      out[t + b] = static_cast<T>(v);
+    }
+    t += run;
+  }
 }
 
-// A bit set while it takes no more room than the hashed one.
+template <class Set, class T, class Host>
+void floyd_fill(Pcg64State* state, uint64_t n, uint64_t k, Set& seen, T* out, Host& host) {
+  vemo::pcg64_ref e(state);
+  host.slices(k, RANDOM_ACCESS_SLICE, [&](uint64_t from, uint64_t to) { floyd_run(e, n, k, seen, out, from, to); });
+}
+
+inline uint64_t hashed_capacity(uint64_t k) { return vemo::IndexSet<>::capacity_for(2 * k); }
+
+template <class Key, class T, class Host>
+void floyd_hashed(Pcg64State* state, uint64_t n, uint64_t k, T* out, Host& host) {
+  const uint64_t capacity = hashed_capacity(k);
+  Key* slots = host.template alloc<Key>(capacity);
+  host.slices(capacity, SLICE, [=](uint64_t from, uint64_t to) {
+    std::memset(slots + from, 0, (to - from) * sizeof(Key));
+  });
+  vemo::IndexSet<Key> seen(slots, capacity);
+  floyd_fill(state, n, k, seen, out, host);
+}
+
+// A bit set while it takes no more room than the hashed one; keys of 32 bits
+// while they hold n. The hashed set is kept at most a quarter full: a probe
+// then seldom goes past the first slot.
 template <class T, class Host>
 void floyd(Pcg64State* state, uint64_t n, uint64_t k, bool shuffle, T* out, Host& host) {
-  vemo::pcg64_ref e(state);
-  const uint64_t capacity = vemo::IndexSet::capacity_for(k);
-  if (BitSet::words_for(n) <= capacity) {
+  if (BitSet::words_for(n) * 8 <= hashed_capacity(k) * 4) {
     BitSet seen(zeroed(host, BitSet::words_for(n)));
-    floyd_fill(e, n, k, seen, out, host);
+    floyd_fill(state, n, k, seen, out, host);
+  } else if (n < UINT32_MAX) {
+    floyd_hashed<uint32_t>(state, n, k, out, host);
   } else {
-    vemo::IndexSet seen(zeroed(host, capacity), capacity);
-    floyd_fill(e, n, k, seen, out, host);
+    floyd_hashed<uint64_t>(state, n, k, out, host);
   }
-  if (shuffle) shuffle_lemire(e, out, k, host);
+  if (shuffle) shuffle_lemire(state, out, k, host);
 }
 
 template <class Items, class T, class Host>
-void tail_fill(vemo::pcg64_ref& e, uint64_t n, uint64_t k, Items& items, T* out, Host& host) {
+void tail_fill(Pcg64State* state, uint64_t n, uint64_t k, Items& items, T* out, Host& host) {
+  vemo::pcg64_ref e(state);
   host.slices(k, RANDOM_ACCESS_SLICE, [&](uint64_t from, uint64_t to) {
     vemo::sample_tail_shuffle(e, n, k, items, out, from, to);
   });
@@ -128,24 +210,23 @@ inline bool tail_is_dense(uint64_t n, uint64_t k) {
 
 template <class T, class Host>
 void tail_shuffle(Pcg64State* state, uint64_t n, uint64_t k, T* out, Host& host) {
-  vemo::pcg64_ref e(state);
   if (n == k) {
     // The whole pass, in the result itself.
     host.slices(n, SLICE, [=](uint64_t from, uint64_t to) {
       for (uint64_t i = from; i < to; ++i) out[i] = static_cast<T>(i);
     });
-    shuffle_lemire(e, out, k, host);
+    shuffle_lemire(state, out, k, host);
   } else if (tail_is_dense(n, k)) {
     uint32_t* a = host.template alloc<uint32_t>(n);
     host.slices(n, SLICE, [=](uint64_t from, uint64_t to) {
       for (uint64_t i = from; i < to; ++i) a[i] = static_cast<uint32_t>(i);
     });
     vemo::DenseItems<uint32_t> items(a);
-    tail_fill(e, n, k, items, out, host);
+    tail_fill(state, n, k, items, out, host);
   } else {
     const uint64_t capacity = vemo::SparseItems::capacity_for(k);
     vemo::SparseItems items(zeroed(host, capacity), host.template alloc<uint64_t>(capacity), capacity);
-    tail_fill(e, n, k, items, out, host);
+    tail_fill(state, n, k, items, out, host);
   }
 }
 

@@ -149,15 +149,15 @@ static void tail_shuffle_dense_and_sparse_agree() {
 // 0x60000000 * 4 = 2^32 + 2^31, 0x40000000 * 5 = 2^32 + 2^30).
 static void floyd_takes_j_for_a_repeat() {
   Scripted s({halves(0x60000000u, 0x60000000u), halves(0, 0x40000000u)});
-  std::vector<uint64_t> slots(vemo::IndexSet::capacity_for(3), 0);
-  vemo::IndexSet seen(slots.data(), slots.size());
+  std::vector<uint64_t> slots(vemo::IndexSet<>::capacity_for(3), 0);
+  vemo::IndexSet<> seen(slots.data(), slots.size());
   double out[3];
   vemo::sample_floyd(s, 5, 3, seen, out);
   CHECK(out[0] == 1 && out[1] == 3 && out[2] == 4 && s.used == 2 && s.pending, "Floyd: repeats give j");
   // k = n: j = 0 draws nothing and gives 0.
   Scripted t;
   std::vector<uint64_t> slots1(16, 0);
-  vemo::IndexSet one(slots1.data(), 16);
+  vemo::IndexSet<> one(slots1.data(), 16);
   double only[1];
   vemo::sample_floyd(t, 1, 1, one, only);
   CHECK(only[0] == 0 && t.used == 0, "Floyd over one draws nothing");
@@ -407,7 +407,9 @@ static void routine_samples_match_the_rules() {
   };
   const Case cases[] = {
       {10, 10, true}, {10, 7, false}, {100000, 1000, true}, {1000000, 1000, true},  // bit set, hashed
-      {uint64_t{1} << 40, 300, true}, {10001, 201, true}, {10001, 10001, false},     // tail in the result
+      {uint64_t{1} << 40, 300, true}, {10001, 201, true}, {10001, 10001, false},     // 64-bit keys; tail
+      {10000, 9000, true},                                                             // repeats, batches
+      {4000000000, 5000, false}, {1500000000, 3000, false}, {2147484648, 3000, true},  // thresholds followed
       {(uint64_t{1} << 24) + (uint64_t{1} << 20), 356516, true},                     // tail by a table
       {20000000, 2600000, false},                                                      // array by the size
   };

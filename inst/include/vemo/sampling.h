@@ -163,12 +163,13 @@ inline bool sample_by_tail_shuffle(uint64_t n, uint64_t k, bool shuffled) {
 namespace detail {
 
 // Open addressing with linear probing over a power of two of slots, each
-// key an index + 1 so that 0 marks a slot empty. A search starts where
-// Fibonacci hashing puts the key: the top bits of key times 2^64 / golden
-// ratio.
+// key an index + 1 so that 0 marks a slot empty (Key holds the largest
+// index + 1). A search starts where Fibonacci hashing puts the key: the top
+// bits of key times 2^64 / golden ratio.
+template <class Key>
 class OpenSlots {
  public:
-  OpenSlots(uint64_t* keys, uint64_t capacity) : keys_(keys), mask_(capacity - 1), shift_(64) {
+  OpenSlots(Key* keys, uint64_t capacity) : keys_(keys), mask_(capacity - 1), shift_(64) {
     for (uint64_t c = capacity; c > 1; c >>= 1) --shift_;
   }
   // The smallest power of two of slots that keeps k keys at most half full.
@@ -177,16 +178,18 @@ class OpenSlots {
     while (capacity / 2 < k) capacity *= 2;
     return capacity;
   }
+  // Where a search for index i starts, for a caller that prefetches it.
+  const Key* home_of(uint64_t i) const { return keys_ + ((i + 1) * 0x9E3779B97F4A7C15u >> shift_); }
   // The slot holding index i, or the empty one where it would go.
-  uint64_t* find(uint64_t i) const {
-    const uint64_t key = i + 1;
-    uint64_t slot = (key * 0x9E3779B97F4A7C15u) >> shift_;
+  Key* find(uint64_t i) const {
+    const Key key = static_cast<Key>(i + 1);
+    uint64_t slot = static_cast<uint64_t>(home_of(i) - keys_);
     while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) & mask_;
     return keys_ + slot;
   }
 
  protected:
-  uint64_t* keys_;
+  Key* keys_;
 
  private:
   uint64_t mask_;
@@ -196,16 +199,21 @@ class OpenSlots {
 }  // namespace detail
 
 // A set of indices for Floyd's method, over caller's `slots`:
-// capacity_for(k) of them for k indices, all 0.
-class IndexSet : private detail::OpenSlots {
+// capacity_for(k) of them for k indices, all 0. Key holds n (uint32_t for
+// populations below 2^32 halves the room).
+template <class Key = uint64_t>
+class IndexSet : private detail::OpenSlots<Key> {
+  using Slots = detail::OpenSlots<Key>;
+
  public:
-  IndexSet(uint64_t* slots, uint64_t capacity) : OpenSlots(slots, capacity) {}
-  using OpenSlots::capacity_for;
+  IndexSet(Key* slots, uint64_t capacity) : Slots(slots, capacity) {}
+  using Slots::capacity_for;
+  using Slots::home_of;
   // Whether v was new; it is in the set afterwards.
   bool insert(uint64_t v) {
-    uint64_t* slot = find(v);
+    Key* slot = Slots::find(v);
     if (*slot != 0) return false;
-    *slot = v + 1;
+    *slot = static_cast<Key>(v + 1);
     return true;
   }
 };
@@ -272,7 +280,7 @@ class DenseItems {
 // The rest of a as the entries that differ from their index, for n too
 // large for an array, over caller's `keys` and `values` (capacity_for(k) of
 // each for k steps, keys all 0).
-class SparseItems : private detail::OpenSlots {
+class SparseItems : private detail::OpenSlots<uint64_t> {
  public:
   SparseItems(uint64_t* keys, uint64_t* values, uint64_t capacity)
       : OpenSlots(keys, capacity), values_(values) {}
