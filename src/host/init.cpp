@@ -95,6 +95,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_zipf, 3),
     CALLDEF(ffi_pcg64_mvhypergeometric, 5),
     CALLDEF(ffi_compensated_sum, 1),
+    CALLDEF(ffi_pcg64_integers_closed, 4),
     {nullptr, nullptr, 0}};
 
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {

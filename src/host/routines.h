@@ -91,6 +91,7 @@ SEXP ffi_pcg64_bytes(SEXP g, SEXP n);
 SEXP ffi_pcg64_zipf(SEXP g, SEXP n, SEXP a);
 SEXP ffi_pcg64_mvhypergeometric(SEXP g, SEXP n, SEXP colors, SEXP size, SEXP method);
 SEXP ffi_compensated_sum(SEXP x);
+SEXP ffi_pcg64_integers_closed(SEXP g, SEXP low, SEXP high, SEXP size);
 }
 
 #endif

@@ -357,6 +357,11 @@ routine_table <- list(
   )),
   ffi_compensated_sum = list(kind = "none", returns = returns_scalar, valid = list(
     list(c(0.5, 0.25, 0.25)), list(double()), list(as.double(1:1000))
+  )),
+  # Integer when both ends are R's integers, double beyond.
+  ffi_pcg64_integers_closed = list(kind = "pcg64", returns = returns_positions(3L), valid = list(
+    list(0, 9, 5L), list(7, 7, 3L), list(-2147483647, 2147483647, 4L), list(0, 2^32 - 1, 3L),
+    list(-2^53, 2^53, 3L), list(2^40, 2^40, 2L)
   ))
 )
 
