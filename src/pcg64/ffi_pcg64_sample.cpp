@@ -1,8 +1,8 @@
 // PCG64 sampling with and without replacement and weights, matrices shuffled
 // along a margin, bytes, Zipf and the multivariate hypergeometric. The rules
-// are the public header's (vemo/sampling.h); here are the checks that keep a
-// direct .Call from undefined behaviour or an endless loop, the scratch
-// memory, and the bulk paths of the hot draws.
+// are the public header's (vemo/sampling.h), the samples' structures and bulk
+// paths pcg64/pcg64_sample.h's; here are the checks that keep a direct .Call
+// from undefined behaviour or an endless loop, and R's scratch memory.
 #include <climits>
 #include <cmath>
 #include <cstdint>

@@ -327,7 +327,7 @@ struct WeightedIndex {
   const double* q;
   int64_t n;
   const int64_t* first;
-  int bits;
+  double buckets;  // 2^bits
 };
 
 // Fills first[0..2^bits] (bits at most 62) for q[0..n).
@@ -340,13 +340,13 @@ inline WeightedIndex weighted_index_guide(const double* q, int64_t n, int bits, 
     while (i < n && q[i] <= edge) ++i;
     first[b] = i < n - 1 ? i : n - 1;
   }
-  return WeightedIndex{q, n, first, bits};
+  return WeightedIndex{q, n, first, static_cast<double>(buckets)};
 }
 
 // The index for u in [0, 1): the first i in the bucket's range with
 // q[i] > u.
 inline int64_t weighted_index(const WeightedIndex& w, double u) {
-  const uint64_t b = static_cast<uint64_t>(std::ldexp(u, w.bits));  // exact, below 2^bits
+  const uint64_t b = static_cast<uint64_t>(u * w.buckets);  // exact, below 2^bits
   int64_t lo = w.first[b], hi = w.first[b + 1];
   while (lo < hi) {
     const int64_t mid = lo + (hi - lo) / 2;
