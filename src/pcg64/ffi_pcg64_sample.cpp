@@ -225,12 +225,18 @@ SEXP ffi_pcg64_sample_weighted(SEXP g, SEXP prob, SEXP size, SEXP replace) {
   }
   double* w = scratch<double>(static_cast<uint64_t>(n));
   std::memcpy(w, p, static_cast<size_t>(n) * sizeof(double));
-  vemo::WeightedRounds rounds{w, n, scratch<double>(static_cast<uint64_t>(n)), scratch<double>(static_cast<uint64_t>(k)), k, 0, 0};
+  vemo::WeightedRounds rounds{w, n, scratch<double>(static_cast<uint64_t>(n)), scratch<double>(static_cast<uint64_t>(k)), k, 0, 0, 0, 0.0};
   vemo::pcg64_ref e(state);
   return write_vector<int>(k, [&](int* out) {
+    // Every step of a round in slices: a round over many weights is long.
     while (rounds.found < k) {
-      R_CheckUserInterrupt();
-      vemo::weighted_round(e, rounds, out);
+      in_chunks(static_cast<int64_t>(k) - rounds.found, [&](int64_t from, int64_t to) {
+        vemo::weighted_round_draws(e, rounds, from, to);
+      });
+      const int64_t stale = rounds.changed;
+      in_chunks(n - stale, [&](int64_t from, int64_t to) { vemo::weighted_round_sums(rounds, stale + from, stale + to); });
+      in_chunks(rounds.size, [&](int64_t from, int64_t to) { vemo::weighted_round_indices(rounds, out, from, to); },
+                int64_t{1} << 12);
     }
     pcg64_sample::plus_one(out, static_cast<uint64_t>(k), host);
   });

@@ -378,29 +378,39 @@ struct WeightedRounds {
   double* c;
   double* u;
   int64_t k;
-  int64_t found;    // out[0..found) are taken
-  int64_t changed;  // c[changed..n) are stale
+  int64_t found;    // out[0..found) are taken; 0 at the start
+  int64_t changed;  // c[changed..n) are stale; 0 at the start
+  int64_t size;     // the U() of this round
+  double total;     // c[n - 1], this round's T
 };
 
-template <class Engine, class T>
-inline void weighted_round(Engine& e, WeightedRounds& s, T* out) {
-  const int64_t r = s.k - s.found;
-  for (int64_t t = 0; t < r; ++t) s.u[t] = e.random();
-  // Sums before the first weight zeroed since are as they were.
-  double sum = s.changed == 0 ? s.w[0] : s.c[s.changed - 1] + s.w[s.changed];
-  s.c[s.changed] = sum;
-  for (int64_t i = s.changed + 1; i < s.n; ++i) {
-    sum = sum + s.w[i];
-    s.c[i] = sum;
+// A round in its three steps, each of which may be run in slices [from, to)
+// in order: the U() draws (t below the round's size, set by the first
+// step), the sums that are stale (i from s.changed to n), and the indices
+// (t below the round's size).
+template <class Engine>
+inline void weighted_round_draws(Engine& e, WeightedRounds& s, int64_t from, int64_t to) {
+  s.size = s.k - s.found;
+  for (int64_t t = from; t < to; ++t) s.u[t] = e.random();
+}
+
+// Sums before the first weight zeroed since the last round are as they were.
+inline void weighted_round_sums(WeightedRounds& s, int64_t from, int64_t to) {
+  for (int64_t i = from; i < to; ++i) s.c[i] = i == 0 ? s.w[0] : s.c[i - 1] + s.w[i];
+  if (to == s.n) {
+    s.total = s.c[s.n - 1];
+    s.changed = s.n;
   }
-  const double total = s.c[s.n - 1];
-  s.changed = s.n;
-  for (int64_t t = 0; t < r; ++t) {
-    // The number of i with c[i] / total <= u, those quotients rising with i.
+}
+
+template <class T>
+inline void weighted_round_indices(WeightedRounds& s, T* out, int64_t from, int64_t to) {
+  for (int64_t t = from; t < to; ++t) {
+    // The number of i with c[i] / T <= u, those quotients rising with i.
     int64_t lo = 0, hi = s.n - 1;
     while (lo < hi) {
       const int64_t mid = lo + (hi - lo) / 2;
-      if (s.c[mid] / total <= s.u[t]) {
+      if (s.c[mid] / s.total <= s.u[t]) {
         lo = mid + 1;
       } else {
         hi = mid;
@@ -414,9 +424,16 @@ inline void weighted_round(Engine& e, WeightedRounds& s, T* out) {
 }
 
 template <class Engine, class T>
+inline void weighted_round(Engine& e, WeightedRounds& s, T* out) {
+  weighted_round_draws(e, s, 0, s.k - s.found);
+  weighted_round_sums(s, s.changed, s.n);
+  weighted_round_indices(s, out, 0, s.size);
+}
+
+template <class Engine, class T>
 inline void sample_weighted_without(Engine& e, double* w, int64_t n, double* c, double* u,
                                     int64_t k, T* out) {
-  WeightedRounds rounds{w, n, c, u, k, 0, 0};
+  WeightedRounds rounds{w, n, c, u, k, 0, 0, 0, 0.0};
   while (rounds.found < k) weighted_round(e, rounds, out);
 }
 
