@@ -118,8 +118,8 @@ check_weights <- function(prob, n, call) {
   prob <- as.vector(check_values(prob, weight_params$prob, length = n, call = call))
   total <- .Call(ffi_compensated_sum, prob)
   if (abs(total - 1) > 2^-26) {
-    abort_argument(sprintf("`prob` must sum to 1 (within 2^-26), not %s.", format(total, digits = 17L)),
-                   call)
+    abort_argument(sprintf("`prob` must sum to 1 (within 2^-26), not %s.",
+                           format(total, digits = 17L)), call)
   }
   prob
 }
@@ -177,23 +177,28 @@ weight_params <- params(prob = domain_from_0)
 #' pcg64_permuted(g, m)
 pcg64_permuted <- function(g, x, margin = NULL) {
   if (missing(g)) abort_missing("g", sys.call())
-  call <- sys.call()
-  if (missing(x)) abort_missing("x", call)
+  if (missing(x)) abort_missing("x", sys.call())
+  check_permuted(x, margin, sys.call())
+  if (!is.matrix(x)) return(pcg64_shuffle(g, x))
+  if (length(x) > .Machine$integer.max) {
+    abort_arg("x", "a matrix of at most 2147483647 elements", x, sys.call())
+  }
+  .Call(ffi_pcg64_permuted, g, x, if (is.null(margin)) 0L else as.integer(margin))
+}
+
+# A vector, list or matrix, and a margin only for a matrix.
+check_permuted <- function(x, margin, call) {
   if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector, list or matrix", x, call)
   if (length(dim(x)) > 2L && !is.data.frame(x)) {
-    abort_arg("x", "a vector, list or matrix (arrays of more dimensions are not supported)", x, call)
+    abort_arg("x", "a vector, list or matrix (arrays of more dimensions are not supported)",
+              x, call)
   }
   if (!is.null(margin) && !(is_number(margin) && margin %in% c(1, 2))) {
     abort_arg("margin", "NULL, 1 or 2", margin, call)
   }
-  if (!is.matrix(x)) {
-    if (!is.null(margin)) abort_arg("margin", "NULL for a vector or list", margin, call)
-    return(pcg64_shuffle(g, x))
+  if (!is.matrix(x) && !is.null(margin)) {
+    abort_arg("margin", "NULL for a vector or list", margin, call)
   }
-  if (length(x) > .Machine$integer.max) {
-    abort_arg("x", "a matrix of at most 2147483647 elements", x, call)
-  }
-  .Call(ffi_pcg64_permuted, g, x, if (is.null(margin)) 0L else as.integer(margin))
 }
 
 #' Random bytes from a PCG64 generator
@@ -314,8 +319,8 @@ pcg64_mvhypergeometric <- function(g, n = 1L, colors, size, method = c("marginal
   most <- if (method == "marginals") 999999999 else 2147483647
   if (total > most) {
     abort_argument(sprintf("`colors` must sum to at most %s with method \"%s\", not %s.",
-                           format(most, scientific = FALSE), method, format(total, scientific = FALSE)),
-                   call)
+                           format(most, scientific = FALSE), method,
+                           format(total, scientific = FALSE)), call)
   }
   check_whole(size, "size", 0, total, call = call)
   n <- check_count(n, "n", call = call)

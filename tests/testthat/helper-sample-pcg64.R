@@ -66,8 +66,8 @@ pcg64_word_then <- function(hex, spare = NULL) {
 
 # ---- Bounded draws ----------------------------------------------------------
 
-# L(r), uniform on 0..r by Lemire's method; r < 2^53.
-ref_L <- function(src, r) {
+# L(r): uniform on 0..r by Lemire's method; r < 2^53.
+ref_pcg_bounded_lemire <- function(src, r) {
   if (r == 0) return(0)
   if (r < 2^32 - 1) return(ref_lemire32(src$h, r + 1))
   if (r == 2^32 - 1) return(src$h())
@@ -90,13 +90,13 @@ word_halves <- function(src) {
 }
 
 # J(r), masked rejection, for r below 2^32 (every use the R API reaches).
-ref_J <- function(src, r) {
+ref_pcg_bounded_masked <- function(src, r) {
   if (r == 0) return(0)
   ref_interval(src$h, r)  # helper-sample.R
 }
 
 # Fisher-Yates from the top down to `stop`: a[i] swaps with a[draw(i)].
-ref_fisher_yates <- function(src, a, stop, draw) {
+ref_pcg_fisher_yates <- function(src, a, stop, draw) {
   k <- length(a)
   i <- k - 1
   while (i >= stop) {
@@ -109,37 +109,37 @@ ref_fisher_yates <- function(src, a, stop, draw) {
 
 # ---- Samples ------------------------------------------------------------------
 
-ref_pcg_replace <- function(src, n, k) vapply(seq_len(k), function(t) ref_L(src, n - 1), 0)
+ref_pcg_replace <- function(src, n, k) vapply(seq_len(k), function(t) ref_pcg_bounded_lemire(src, n - 1), 0)
 
 # q = c / T from the weights, the sums added one after another (R's cumsum
 # adds in extended precision, so it is not used).
-ref_quotients <- function(p) {
+ref_pcg_quotients <- function(p) {
   c <- Reduce(`+`, p, accumulate = TRUE)
   c / c[[length(c)]]
 }
 
 ref_pcg_weighted <- function(src, p, k) {
-  q <- ref_quotients(p)
+  q <- ref_pcg_quotients(p)
   vapply(seq_len(k), function(t) sum(q <= src$u()), 0)
 }
 
-ref_floyd <- function(src, n, k, shuffle) {
+ref_pcg_floyd <- function(src, n, k, shuffle) {
   out <- numeric(k)
   for (t in seq_len(k)) {
     j <- n - k + t - 1
-    v <- ref_L(src, j)
+    v <- ref_pcg_bounded_lemire(src, j)
     if (v %in% out[seq_len(t - 1)]) {
       ref_hit("floyd repeat")
       v <- j
     }
     out[[t]] <- v
   }
-  if (shuffle) out <- ref_fisher_yates(src, out, 1, ref_L)
+  if (shuffle) out <- ref_pcg_fisher_yates(src, out, 1, ref_pcg_bounded_lemire)
   out
 }
 
-ref_tail_shuffle <- function(src, n, k) {
-  a <- ref_fisher_yates(src, seq_len(n) - 1, max(n - k, 1), ref_L)
+ref_pcg_tail_shuffle <- function(src, n, k) {
+  a <- ref_pcg_fisher_yates(src, seq_len(n) - 1, max(n - k, 1), ref_pcg_bounded_lemire)
   a[(n - k + 1):n]
 }
 
@@ -147,10 +147,10 @@ ref_pcg_without <- function(src, n, k, shuffle) {
   cutoff <- if (shuffle) 50 else 20
   if (n > 10000 && k > n %/% cutoff) {
     ref_hit("tail shuffle")
-    return(ref_tail_shuffle(src, n, k))
+    return(ref_pcg_tail_shuffle(src, n, k))
   }
   ref_hit(if (shuffle) "floyd shuffled" else "floyd")
-  ref_floyd(src, n, k, shuffle)
+  ref_pcg_floyd(src, n, k, shuffle)
 }
 
 ref_pcg_weighted_without <- function(src, p, k) {
@@ -160,7 +160,7 @@ ref_pcg_weighted_without <- function(src, p, k) {
     if (length(found) > 0) ref_hit("weighted second round")
     u <- vapply(seq_len(k - length(found)), function(t) src$u(), 0)
     w[found + 1] <- 0
-    q <- ref_quotients(w)
+    q <- ref_pcg_quotients(w)
     round <- numeric()
     for (x in u) {
       index <- sum(q <= x)
@@ -185,8 +185,8 @@ ref_pcg_sample_int <- function(src, n, k, replace = FALSE, prob = NULL, shuffle 
 
 # ---- Shuffles along a margin, bytes, Zipf, multivariate hypergeometric -------
 
-ref_permuted <- function(src, x, margin) {
-  pass <- function(v) ref_fisher_yates(src, v, 1, ref_J)
+ref_pcg_permuted <- function(src, x, margin) {
+  pass <- function(v) ref_pcg_fisher_yates(src, v, 1, ref_pcg_bounded_masked)
   if (is.null(margin)) {
     x[] <- pass(as.vector(x))
   } else if (margin == 1) {
@@ -203,7 +203,7 @@ ref_pcg_bytes <- function(src, n) {
   as.raw(bytes[seq_len(n)])
 }
 
-ref_zipf <- function(src, a) {
+ref_pcg_zipf <- function(src, a) {
   am1 <- a - 1
   b <- 2^am1
   if (b == Inf) {
@@ -213,53 +213,53 @@ ref_zipf <- function(src, a) {
     return(1)
   }
   repeat {
-    U <- 1 - src$u()
-    V <- src$u()
-    X <- floor(c_pow(U, -1 / am1))
-    if (X > 2^63) {
+    u <- 1 - src$u()
+    v <- src$u()
+    x <- floor(c_pow(u, -1 / am1))
+    if (x > 2^63) {
       ref_hit("zipf beyond 2^63")
       next
     }
-    T <- c_pow(1 + 1 / X, am1)
-    if (V * X * (T - 1) / (b - 1) <= T / b) {
-      if (X == 2^63) ref_hit("zipf 2^63")
-      return(X)
+    tx <- c_pow(1 + 1 / x, am1)
+    if (v * x * (tx - 1) / (b - 1) <= tx / b) {
+      if (x == 2^63) ref_hit("zipf 2^63")
+      return(x)
     }
     ref_hit("zipf reject")
   }
 }
 
-ref_mvhyper_marginals <- function(src, colors, size) {
-  N <- sum(colors)
-  K <- length(colors)
-  x <- numeric(K)
-  if (N == 0 || size == 0) return(x)
-  half <- size > N %/% 2
-  left <- if (half) N - size else size
-  rest <- N
+ref_pcg_mvhyper_marginals <- function(src, colors, size) {
+  total <- sum(colors)
+  d <- length(colors)
+  x <- numeric(d)
+  if (total == 0 || size == 0) return(x)
+  half <- size > total %/% 2
+  left <- if (half) total - size else size
+  rest <- total
   j <- 1
-  while (j <= K - 1 && left > 0) {
+  while (j <= d - 1 && left > 0) {
     rest <- rest - colors[[j]]
     x[[j]] <- ref_hypergeometric(src, colors[[j]], rest, left)  # helper-discrete.R
     left <- left - x[[j]]
     j <- j + 1
   }
-  if (left > 0) x[[K]] <- left
+  if (left > 0) x[[d]] <- left
   if (half) x <- colors - x
   x
 }
 
 # The count method keeps its urn from row to row: a closure over it.
-ref_mvhyper_count <- function(colors) {
+ref_pcg_mvhyper_count <- function(colors) {
   urn <- rep(seq_along(colors), colors)
   function(src, size) {
-    N <- length(urn)
+    total <- length(urn)
     x <- numeric(length(colors))
-    if (N == 0 || size == 0) return(x)
-    half <- size > N %/% 2
-    ns <- if (half) N - size else size
+    if (total == 0 || size == 0) return(x)
+    half <- size > total %/% 2
+    ns <- if (half) total - size else size
     for (t in seq_len(ns) - 1) {
-      v <- t + ref_J(src, N - t - 1)
+      v <- t + ref_pcg_bounded_masked(src, total - t - 1)
       urn[c(t + 1, v + 1)] <<- urn[c(v + 1, t + 1)]
     }
     x <- tabulate(urn[seq_len(ns)], length(colors))

@@ -111,7 +111,7 @@ test_that("permuted shuffles each row, each column or the whole, keeping type an
     for (margin in list(NULL, 1, 2)) {
       label <- sprintf("%s %s, margin %s", typeof(x), paste(dim(x), collapse = "x"), format(margin))
       expect_sampled(pending(9), function(g) pcg64_permuted(g, x, margin),
-                     function(src) ref_permuted(src, x, margin), label)
+                     function(src) ref_pcg_permuted(src, x, margin), label)
     }
   }
   # As a vector, and as a matrix taken whole: pcg64_shuffle().
@@ -135,19 +135,20 @@ test_that("Zipf values follow the rejection rule, the two mended faults included
   ref_reset()
   for (a in c(1.5, 2, 2.5, 10, 60, 1025)) {
     expect_sampled(pending(11), function(g) as.double(pcg64_zipf(g, 60, a)),
-                   function(src) vapply(seq_len(60), function(i) ref_zipf(src, a), 0), label = paste("a =", a))
+                   function(src) vapply(seq_len(60), function(i) ref_pcg_zipf(src, a), 0), label = paste("a =", a))
   }
   # Recycled exponents; integers while the values fit.
-  got <- expect_sampled(pending(12), function(g) pcg64_zipf(g, 20, c(1.5, 4, 2)),
-                        function(src) as.integer(vapply(seq_len(20), function(i) ref_zipf(src, c(1.5, 4, 2)[[(i - 1) %% 3 + 1]]), 0)))
+  a <- c(1.5, 4, 2)
+  expect_sampled(pending(12), function(g) pcg64_zipf(g, 20, a),
+                 function(src) as.integer(vapply(0:19, function(i) ref_pcg_zipf(src, a[[i %% 3 + 1]]), 0)))
   # This word makes pow(U, -1 / (a - 1)) exactly 2^63, returned as a double.
   a <- 1.0158730158685827
   got <- expect_sampled(pcg64_word_then("7fffffff9592c000"), function(g) pcg64_zipf(g, 1, a),
-                        function(src) ref_zipf(src, a))
+                        function(src) ref_pcg_zipf(src, a))
   expect_identical(got, 2^63)
   # U() = 1 - 2^-53 makes X = 2^106, beyond 2^63: tried again.
   expect_sampled(pcg64_word_then("fffffffffffff800"), function(g) as.double(pcg64_zipf(g, 1, 1.5)),
-                 function(src) ref_zipf(src, 1.5))
+                 function(src) ref_pcg_zipf(src, 1.5))
   expect_branches(c("zipf reject", "zipf beyond 2^63", "zipf 2^63", "zipf b infinite"))
   # A pending half-word is kept: the next 32-bit draw is the one pending before.
   g <- pcg64(13)
@@ -171,12 +172,12 @@ test_that("multivariate hypergeometric counts follow the marginals and the count
     label <- sprintf("colors %s, size %s", paste(case$colors, collapse = ","), case$size)
     expect_sampled(pending(14), function(g) pcg64_mvhypergeometric(g, 3, case$colors, case$size),
                    function(src) {
-                     rows <- lapply(1:3, function(i) ref_mvhyper_marginals(src, case$colors, case$size))
+                     rows <- lapply(1:3, function(i) ref_pcg_mvhyper_marginals(src, case$colors, case$size))
                      matrix(as.integer(unlist(rows)), 3, byrow = TRUE)
                    }, paste("marginals:", label))
     expect_sampled(pending(14), function(g) pcg64_mvhypergeometric(g, 4, case$colors, case$size, "count"),
                    function(src) {
-                     draw <- ref_mvhyper_count(case$colors)  # one urn for all four rows
+                     draw <- ref_pcg_mvhyper_count(case$colors)  # one urn for all four rows
                      rows <- lapply(1:4, function(i) draw(src, case$size))
                      matrix(as.integer(unlist(rows)), 4, byrow = TRUE)
                    }, paste("count:", label))
@@ -256,7 +257,7 @@ test_that("draws follow their laws", {
   weights <- c(0.1, 0, 0.2, 0.3, 0.4)
   drawn <- tabulate(pcg64_sample_int(g, 5, 1e5, TRUE, weights), 5)
   expect_lt(max(abs(drawn / 1e5 - weights)), 0.006)
-  # Zipf(2): P(1) = 6 / pi^2.
+  # Zipf values of exponent 2 are 1 with probability 6 / pi^2.
   expect_lt(abs(mean(pcg64_zipf(g, 1e5, 2) == 1) - 6 / pi^2), 0.006)
   # Each colour's mean is size * colors / N, by both methods.
   for (method in c("marginals", "count")) {
