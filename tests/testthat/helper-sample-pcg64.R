@@ -1,7 +1,7 @@
 # Plain-R references for the PCG64 sampling draws, written from their rules
 # and fed one output at a time: whole 64-bit words as c(high, low), 32-bit
 # half-words H() (a pending one first, else a new word's low half, its high
-# half left pending) and U() doubles. Products beyond 2^53 go through the
+# half left pending) and U() doubles. Numbers beyond 2^53 go through the
 # 16-bit limbs of helper-sample.R. Indices are 0-based, as in the rules.
 
 # The outputs of g (taken from a copy, in batches), with g's pending
@@ -35,8 +35,10 @@ expect_source_end <- function(g, src, label = "") {
   s <- pcg64_get_state(g)
   w <- pcg64_get_state(want)
   expect_identical(s$state, w$state, label = paste(label, "(position)"))
-  expect_identical(s[c("has_spare32", "spare32")], list(has_spare32 = src$pending, spare32 = src$spare),
-                   label = paste(label, "(pending half-word)"))
+  # The half-word kept when none is pending is not part of the stream (the
+  # bulk 32-bit fill does not keep it).
+  expect_identical(s$has_spare32, src$pending, label = paste(label, "(half-word pending)"))
+  if (src$pending) expect_identical(s$spare32, src$spare, label = paste(label, "(pending half-word)"))
 }
 
 # Draws want(src) by the reference and got(g) on g itself, each from a copy
@@ -71,22 +73,54 @@ ref_pcg_bounded_lemire <- function(src, r) {
   if (r == 0) return(0)
   if (r < 2^32 - 1) return(ref_lemire32(src$h, r + 1))
   if (r == 2^32 - 1) return(src$h())
-  ref_lemire64(word_halves(src), r + 1)
+  ref_pcg_lemire64(src, r)
 }
 
-# A word's halves, low first, as ref_lemire64() takes them.
-word_halves <- function(src) {
-  high <- NULL
-  function() {
-    if (!is.null(high)) {
-      out <- high
-      high <<- NULL
-      return(out)
-    }
-    w <- src$word()
-    high <<- w[[1L]]
-    w[[2L]]
+# low + L(r) for 2^32 <= r < 2^54 on whole words, with r + 1 and the
+# threshold (2^64 - (r + 1)) mod (r + 1) kept exact as 16-bit limbs (r + 1
+# may be beyond exact doubles). The sum is exact when it lies within 2^53
+# and low is even or small (its partial sums are then exact too).
+ref_pcg_lemire64 <- function(src, r, low = 0) {
+  width <- limbs(r, 4)
+  width[[1]] <- width[[1]] + 1
+  width <- limbs_carry(width)
+  threshold <- c(1, 0, 0, 0)
+  for (i in 1:64) {
+    threshold <- limbs_carry(2 * threshold)
+    if (limbs_at_least(threshold, width)) threshold <- limbs_carry(threshold - width)
   }
+  repeat {
+    w <- src$word()
+    m <- limbs_mul(c(limbs(w[[2L]], 2), limbs(w[[1L]], 2)), width)
+    if (limbs_at_least(m[1:4], threshold)) return(low + m[[8]] * 2^48 + m[[7]] * 2^32 + m[[6]] * 2^16 + m[[5]])
+  }
+}
+
+# Limbs brought back into 0..65535 by carries and borrows.
+limbs_carry <- function(x) {
+  for (i in seq_len(length(x) - 1L)) {
+    carry <- x[[i]] %/% 65536
+    x[[i]] <- x[[i]] - carry * 65536
+    x[[i + 1L]] <- x[[i + 1L]] + carry
+  }
+  x
+}
+
+limbs_at_least <- function(a, b) {
+  for (i in rev(seq_along(a))) if (a[[i]] != b[[i]]) return(a[[i]] > b[[i]])
+  TRUE
+}
+
+# low + L(high - low), exact beyond 2^53 too; a width of 1 takes one
+# half-word, as pcg64_integers() has always drawn it.
+ref_pcg_integer_closed <- function(src, low, high) {
+  r <- high - low
+  if (r == 0) {
+    src$h()
+    return(low)
+  }
+  if (r < 2^32) return(low + ref_pcg_bounded_lemire(src, r))
+  ref_pcg_lemire64(src, r, low)
 }
 
 # J(r), masked rejection, for r below 2^32 (every use the R API reaches).
