@@ -25,18 +25,25 @@ domain <- function(from = -Inf, to = Inf, above = NULL, below = NULL, whole = FA
 
 domain_phrase <- function(d, labels) {
   bound <- function(side) {
-    if (!is.na(labels[side])) labels[[side]] else format_number(d[[side]], exact = TRUE)
+    if (is.na(labels[side])) format_number(d[[side]], exact = TRUE) else labels[[side]]
   }
-  has_low <- d$low_open || d$low > -Inf
-  has_high <- d$high_open || d$high < Inf
-  kind <- if (d$whole) "whole numbers" else if (has_low && has_high) "numbers" else "finite numbers"
-  low <- sprintf("%s %s", if (d$low_open) "above" else "from", bound("low"))
-  if (!has_high) return(if (has_low) paste(kind, low) else kind)
-  if (!has_low) return(sprintf("%s %s %s", kind, if (d$high_open) "below" else "up to", bound("high")))
-  if (!d$low_open && !d$high_open) return(sprintf("%s %s to %s", kind, low, bound("high")))
-  sprintf("%s %s %s and %s %s", kind, if (d$low_open) "above" else "at least", bound("low"),
-          if (d$high_open) "below" else "at most", bound("high"))
+  side <- function(open, value, unbounded) {
+    if (open) "open" else if (value == unbounded) "none" else "closed"
+  }
+  key <- paste(side(d$low_open, d$low, -Inf), side(d$high_open, d$high, Inf))
+  kind <- if (d$whole) "whole numbers" else if (!grepl("none", key)) "numbers" else "finite numbers"
+  template <- domain_templates[[key]]
+  template <- sub("{low}", bound("low"), template, fixed = TRUE)
+  trimws(paste(kind, sub("{high}", bound("high"), template, fixed = TRUE)))
 }
+
+# The phrase for each kind of lower and upper bound (none, closed or open).
+domain_templates <- c(
+  "none none" = "", "closed none" = "from {low}", "open none" = "above {low}",
+  "none closed" = "up to {high}", "none open" = "below {high}",
+  "closed closed" = "from {low} to {high}", "open closed" = "above {low} and at most {high}",
+  "closed open" = "at least {low} and below {high}", "open open" = "above {low} and below {high}"
+)
 
 # Whether each element of x lies in the domain (NA and NaN never do).
 in_domain <- function(x, d) {
@@ -72,17 +79,11 @@ nullable <- function(domain) list(domain = domain, defaulted = FALSE, nullable =
 # Returns the elements those draws use, as doubles (x itself when it is
 # already that), for a single .Call.
 check_param <- function(x, decl, n, call = sys.call(-1L)) {
-  if (missing(x)) {
-    if (decl$defaulted) return(x)
-    abort_missing(decl$name, call)
-  }
-  d <- decl$domain
-  # The usual case, a single double in the domain, settled in one test.
-  if (is.double(x) && length(x) == 1L && !is.object(x) && is.finite(x) &&
-        (if (d$low_open) x > d$low else x >= d$low) &&
-        (if (d$high_open) x < d$high else x <= d$high) && (!d$whole || x == trunc(x))) {
-    return(x)
-  }
+  if (missing(x)) return(if (decl$defaulted) x else abort_missing(decl$name, call))
+  # The usual case, a single double in the domain, settled in one test (the
+  # type is settled first, with & as each part is cheap and safe).
+  single <- is.double(x) & length(x) == 1L & !is.object(x)
+  if (single && in_domain(x, decl$domain)) return(x)
   if (is.null(x) && decl$nullable) return(NULL)
   check_param_elements(x, decl, n, call)
 }
@@ -218,3 +219,6 @@ domain_finite <- domain()
 domain_from_0 <- domain(from = 0)
 domain_above_0 <- domain(above = 0)
 domain_probability <- domain(from = 0, to = 1)
+
+# The ends of a range, 0 and 1 by default.
+ends_params <- params(min = defaulted(domain_finite), max = defaulted(domain_finite))

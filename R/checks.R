@@ -31,8 +31,16 @@ describe <- function(x) {
     return(sprintf("%s vector of length %s", with_article(typeof(x)),
                    format(length(x), scientific = FALSE)))
   }
+  describe_value(x)
+}
+
+# A single atomic value.
+describe_value <- function(x) {
   if (is.na(x)) return(if (is.double(x) && is.nan(x)) "NaN" else "NA")
   if (is.numeric(x)) return(format_number(x))
+  if (is.character(x)) {
+    return(if (validEnc(x)) encodeString(strtrim(x, 60L), quote = "\"") else "a string")
+  }
   sprintf("%s value", with_article(typeof(x)))
 }
 
@@ -102,10 +110,15 @@ check_range <- function(low, high, call = sys.call(-1L)) {
   low >= -2147483647 && high <= 2147483647
 }
 
+# Whether x is a single finite double.
+is_single_finite <- function(x) is.double(x) && !is.object(x) && length(x) == 1L && is.finite(x)
+
 # A state object for import: of its class (made by `getter`) and a list of
 # exactly the given fields, in any order.
 check_state_fields <- function(state, class, getter, fields, call) {
-  if (!inherits(state, class)) abort_arg("state", sprintf("a state from `%s()`", getter), state, call)
+  if (!inherits(state, class)) {
+    abort_arg("state", sprintf("a state from `%s()`", getter), state, call)
+  }
   if (!is.list(state) || !setequal(names(state), fields) || length(state) != length(fields)) {
     abort_argument(sprintf("`state` must have exactly the fields %s.",
                            paste0("`", fields, "`", collapse = ", ")), call)
@@ -135,6 +148,15 @@ check_word_values <- function(x, arg, call = sys.call(-1L)) {
   x
 }
 
+# The ends of ranges recycled along the draws (uniform, triangular): finite
+# numbers, each draw's width max - min finite too. A list of both.
+check_ends <- function(min, max, n, call = sys.call(-1L)) {
+  ends <- list(min = check_param(min, ends_params$min, n, call),
+               max = check_param(max, ends_params$max, n, call))
+  check_uniform_bounds(ends$min, ends$max, n, call)
+  ends
+}
+
 # The ends of uniform ranges, as recycled along the draws: each range's width
 # `max - min` must be finite, or the draws overflow to infinity. (Each end is
 # checked to be finite first, by the caller.) Names the first bad pair.
@@ -144,7 +166,8 @@ check_uniform_bounds <- function(min, max, n = max(length(min), length(max)),
   bad <- which(!is.finite(ends[[2L]] - ends[[1L]]))
   if (length(bad)) {
     i <- bad[[1L]]
-    where <- if (length(ends[[1L]]) > 1L) sprintf(" (draw %s)", format(i, scientific = FALSE)) else ""
+    where <- ""
+    if (length(ends[[1L]]) > 1L) where <- sprintf(" (draw %s)", format(i, scientific = FALSE))
     abort_argument(sprintf(paste(
       "The range from `min` = %s to `max` = %s%s is too wide: its width overflows to",
       "infinity. Split it, or draw on a narrower range and rescale."
@@ -160,9 +183,11 @@ check_rate <- function(rate, call = sys.call(-1L)) {
   bad <- which(is.infinite(-log(2^-53) / rate))
   if (length(bad)) {
     i <- bad[[1L]]
-    where <- if (length(rate) > 1L) sprintf("; element %s is", format(i, scientific = FALSE)) else ", not"
+    where <- ", not"
+    if (length(rate) > 1L) where <- sprintf("; element %s is", format(i, scientific = FALSE))
     abort_argument(sprintf("`rate` must be at least %s, so that every deviate is finite%s %s.",
-                           format(min_rate, digits = 17L), where, describe(rate[[i]])), call)
+                           format_number(min_rate, exact = TRUE), where,
+                           describe(rate[[i]])), call)
   }
   invisible(TRUE)
 }

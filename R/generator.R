@@ -103,6 +103,18 @@ format.vemo_generator <- function(x, ...) {
 }
 
 #' @export
+format.vemo_mt19937 <- function(x, ...) {
+  text <- NextMethod()
+  seeding <- .subset2(x, "seeding")
+  if (!generator_is_live(x) || !is.environment(seeding) || is.null(seeding$how)) return(text)
+  sub("^<MT19937 generator", paste0("<MT19937 generator, ", seeding$how), text)
+}
+
+# toString()'s default would show the handle's internals.
+#' @export
+toString.vemo_generator <- function(x, ...) format(x, ...)
+
+#' @export
 print.vemo_generator <- function(x, ...) {
   cat(format(x, ...), "\n", sep = "")
   invisible(x)
@@ -191,8 +203,11 @@ all.equal.vemo_generator <- function(target, current, ...) {
     return(sprintf("%s is %s", names(status), status)[status != "live"])
   }
   get_state <- if (inherits(target, "vemo_mt19937")) mt_get_state else pcg64_get_state
-  a <- unclass(get_state(target))
-  b <- unclass(get_state(current))
+  state_differences(unclass(get_state(target)), unclass(get_state(current)))
+}
+
+# TRUE when two states' fields are identical, else a line for each that differs.
+state_differences <- function(a, b) {
   fields <- union(names(a), names(b))
   differ <- fields[!vapply(fields, function(f) identical(a[[f]], b[[f]]), logical(1))]
   if (!length(differ)) return(TRUE)

@@ -120,14 +120,9 @@ shuffle_length <- function(x, call = sys.call(-1L)) {
 #' mt_randn(g, 3, mean = 100, sd = 15)
 mt_gauss <- function(g, mu = 0, sigma = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  # Defaults need no check, and the usual case is settled inline.
-  if (!missing(mu) && !(is.double(mu) && !is.object(mu) && length(mu) == 1L && is.finite(mu))) {
-    check_finite(mu, "mu")
-  }
-  if (!missing(sigma) && !(is.double(sigma) && !is.object(sigma) && length(sigma) == 1L &&
-                             is.finite(sigma) && sigma >= 0)) {
-    check_sd(sigma, "sigma")
-  }
+  # Defaults need no check.
+  if (!missing(mu) && !is_single_finite(mu)) check_finite(mu, "mu")
+  if (!missing(sigma) && !(is_single_finite(sigma) && sigma >= 0)) check_sd(sigma, "sigma")
   .Call(ffi_mt_gauss, g, mu, sigma)
 }
 

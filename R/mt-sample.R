@@ -37,14 +37,9 @@
 #' mt_exponential(g, 3, rate = 2)
 mt_uniform <- function(g, n = 1L, min = 0, max = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  ends_given <- !missing(min) || !missing(max)
-  min <- check_param(min, uniform_params$min, n)
-  max <- check_param(max, uniform_params$max, n)
-  if (ends_given) check_uniform_bounds(min, max, n)
-  .Call(ffi_mt_uniform_recycled, g, n, min, max)
+  ends <- check_ends(min, max, n)
+  .Call(ffi_mt_uniform_recycled, g, n, ends$min, ends$max)
 }
-
-uniform_params <- params(min = defaulted(domain_finite), max = defaulted(domain_finite))
 
 #' @rdname mt_uniform
 #' @export
@@ -115,12 +110,13 @@ mt_sample <- function(g, x, size = length(x), replace = FALSE, prob = NULL) {
   if (missing(g)) abort_missing("g", sys.call())
   if (missing(x)) abort_missing("x", sys.call())
   if (!(is.atomic(x) || is.list(x))) abort_arg("x", "a vector or list", x, sys.call())
-  x[sample_positions(g, length(x), size, replace, prob, sys.call())]
+  x[sample_positions(g, length(x), size, replace, prob, sys.call(),
+                     population = "the number of elements of `x`")]
 }
 
 # Checks the arguments, then draws from the generator object g, which the
 # routines check themselves.
-sample_positions <- function(g, n, size, replace, prob, call) {
+sample_positions <- function(g, n, size, replace, prob, call, population = "`n`") {
   check_whole(n, "n", 0, 2^53, call = call)
   check_count(size, "size", call = call)
   check_flag(replace, "replace", call = call)
@@ -136,7 +132,11 @@ sample_positions <- function(g, n, size, replace, prob, call) {
     return(.Call(ffi_mt_sample_replace, g, n, size))
   }
   if (size > n) {
-    abort_arg("size", sprintf("at most `n` (%s) without replacement", describe(n)), size, call)
+    # A single number is one element, never 1:x as in base R's sample().
+    hint <- ""
+    if (population != "`n`" && n == 1) hint <- "; to sample from `1:x`, use `mt_sample_int()`"
+    abort_argument(sprintf("`size` must be at most %s (%s) without replacement, not %s%s.",
+                           population, describe(n), describe(size), hint), call)
   }
   .Call(ffi_mt_sample_int, g, n, size)
 }

@@ -2,7 +2,10 @@
 #'
 #' These replace the whole state of `g`: `mt_seed()` picks the seeding by the
 #' type of its seed, `mt_seed_words()` takes an explicit key of 32-bit words
-#' and `mt_seed_uint32()` a single 32-bit seed.
+#' and `mt_seed_uint32()` a single 32-bit seed. A string seed is hashed as a
+#' passphrase, never read as a number: `mt_seed(g, "42")` is not
+#' `mt_seed(g, 42)` (unlike [pcg64_seed()], which reads the digits), and a
+#' seed read from `commandArgs()` is a string.
 #'
 #' `mt_seed()` treats its seed by type:
 #'
@@ -51,42 +54,83 @@
 #' mt_seed_uint32(g, 5489)
 #' mt_uint32(g)
 mt_seed <- function(g, seed) {
-  handle <- check_mt(g)
-  seed_mt(handle, seed, sys.call())
+  check_mt(g)
+  seed_mt(g, seed, sys.call())
   invisible(g)
 }
 
 # Seeds by the type of `seed`, for mt_seed() and mt19937(); `call` is the
 # user's call, to be named in errors.
-seed_mt <- function(handle, seed, call) {
+seed_mt <- function(g, seed, call) {
   if (missing(seed)) abort_missing("seed", call)
+  handle <- generator_handle(g)
   if (is.raw(seed)) {
-    .Call(ffi_mt_seed_bytes, handle, seed)
+    digest <- .Call(ffi_mt_seed_bytes_digest, handle, seed)
+    note_seeding(g, sprintf("%d seed bytes, SHA-512 %s", length(seed), digest_prefix(digest)))
   } else if (is.character(seed) && length(seed) == 1L && !is.na(seed)) {
-    .Call(ffi_mt_seed_bytes, handle, utf8_bytes(seed, "seed", call))
+    digest <- .Call(ffi_mt_seed_bytes_digest, handle, utf8_bytes(seed, "seed", call))
+    note_seeding(g, sprintf("string seed, SHA-512 %s", digest_prefix(digest)))
   } else if (is_number(seed) && is.finite(seed) && seed == trunc(seed)) {
     .Call(ffi_mt_seed_words, handle, whole_number_words(seed))
+    note_seeding(g, sprintf("seed %s", format(seed, scientific = FALSE, trim = TRUE)))
   } else {
     abort_arg("seed", "a single whole number, a raw vector or a single string", seed, call)
   }
 }
 
+# How an MT19937 generator was last seeded, for print(): an environment field
+# of the object, so copies by assignment (which share the handle) share it.
+# A string or byte seed is shown by a prefix of its digest, never itself: it
+# may be a passphrase. Objects saved before the field existed have none.
+note_seeding <- function(g, how) {
+  seeding <- .subset2(g, "seeding")
+  if (is.environment(seeding)) assign("how", how, envir = seeding)
+  invisible(g)
+}
+
+key_text <- function(words) {
+  if (!length(words)) return("default key")
+  shown <- paste(format(as.double(utils::head(words, 8L)), scientific = FALSE, trim = TRUE),
+                 collapse = " ")
+  if (length(words) > 8L) shown <- sprintf("%s ... (%d words)", shown, length(words))
+  paste("key words", shown)
+}
+
+digest_prefix <- function(digest) paste0(paste(format(digest[1:8]), collapse = ""), "...")
+
 # The bytes of a string's UTF-8 encoding. A string with none is refused rather
 # than patched: enc2utf8() would turn an invalid byte 0xe9 into the text
 # "<e9>", so that two different seeds gave one stream.
 utf8_bytes <- function(x, arg, call) {
-  utf8 <- switch(Encoding(x),
-    bytes = NA_character_,
-    latin1 = iconv(x, "latin1", "UTF-8"),
-    "UTF-8" = if (validUTF8(x)) x else NA_character_,
-    iconv(x, "", "UTF-8")  # native encoding; NA where its bytes are not text in it
+  native_utf8 <- isTRUE(l10n_info()[["UTF-8"]])
+  bytes <- switch(Encoding(x),
+    bytes = NULL,
+    latin1 = latin1_to_utf8(charToRaw(x)),
+    "UTF-8" = if (validUTF8(x)) charToRaw(x),
+    # Native encoding: in a UTF-8 locale its bytes are already the text's.
+    if (native_utf8) {
+      if (validUTF8(x)) charToRaw(x)
+    } else {
+      utf8 <- iconv(x, "", "UTF-8")  # NA where its bytes are not text in it
+      if (!is.na(utf8)) charToRaw(utf8)
+    }
   )
-  if (is.na(utf8)) {
+  if (is.null(bytes)) {
     abort_argument(sprintf(paste0(
       "`%s` is a string with no valid UTF-8 form (invalid bytes, or declared \"bytes\"); ",
       "give its bytes as a raw vector instead, e.g. `charToRaw(%s)`."), arg, arg), call)
   }
-  charToRaw(utf8)
+  bytes
+}
+
+# Latin-1 is one byte a character, so its bytes convert piece by piece; a long
+# string then answers an interrupt between pieces.
+latin1_to_utf8 <- function(bytes, piece = 2^24) {
+  starts <- seq(1, length(bytes), by = piece)
+  pieces <- lapply(starts, function(i) {
+    iconv(list(bytes[i:min(i + piece - 1, length(bytes))]), "latin1", "UTF-8", toRaw = TRUE)[[1L]]
+  })
+  do.call(c, pieces)
 }
 
 # The 32-bit words of |x|, least significant first; 0 for zero. Each step is
@@ -113,6 +157,7 @@ mt_seed_words <- function(g, words) {
   }
   check_word_values(words, "words")
   .Call(ffi_mt_seed_words, handle, as.double(words))
+  note_seeding(g, key_text(words))
   invisible(g)
 }
 
@@ -120,6 +165,8 @@ mt_seed_words <- function(g, words) {
 #' @export
 mt_seed_uint32 <- function(g, seed) {
   handle <- check_mt(g)
-  .Call(ffi_mt_seed_uint32, handle, check_whole(seed, "seed", 0, 4294967295))
+  seed <- check_whole(seed, "seed", 0, 4294967295)
+  .Call(ffi_mt_seed_uint32, handle, seed)
+  note_seeding(g, sprintf("one-word seed %s (mt_seed_uint32)", format(seed, scientific = FALSE)))
   invisible(g)
 }

@@ -53,6 +53,7 @@ mt_set_state <- function(g, state) {
   check_mt_state(state)
   .Call(ffi_mt_setstate, handle, as.double(state$words), as.integer(state$index),
         state$has_cached_normal, as.double(state$cached_normal))
+  note_seeding(g, "state set by hand")
   invisible(g)
 }
 

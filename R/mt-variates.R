@@ -172,40 +172,27 @@ vonmises_params <- params(mu = domain_finite, kappa = domain_from_0)
 #' mt_triangular(g, 3, min = 0, max = 10, mode = 2)
 mt_triangular <- function(g, n = 1L, min = 0, max = 1, mode = NULL) {
   if (missing(g)) abort_missing("g", sys.call())
-  min <- check_param(min, triangular_params$min, n)
-  max <- check_param(max, triangular_params$max, n)
+  ends <- check_ends(min, max, n)
   mode <- check_param(mode, triangular_params$mode, n)
-  check_triangular(n, min, max, mode, sys.call())
-  .Call(ffi_mt_triangular, g, n, min, max, mode)
+  if (!is.null(mode)) check_mode(n, ends, mode, sys.call())
+  .Call(ffi_mt_triangular, g, n, ends$min, ends$max, mode)
 }
 
-triangular_params <- params(min = defaulted(domain_finite), max = defaulted(domain_finite),
-                            mode = nullable(domain_finite))
+triangular_params <- params(mode = nullable(domain_finite))
 
-check_triangular <- function(n, min, max, mode, call) {
-  draws <- recycled_draws(n, min, max, mode)
-  k <- length(draws[[1L]])
-  low <- draws[[1L]]
-  high <- draws[[2L]]
-  draw <- function(bad) which(bad)[[1L]]
-  far <- !is.finite(high - low)
-  if (any(far)) {
-    if (k == 1L) abort_arg("max", sprintf("a finite distance from `min` (%s)", describe(min)), max, call)
-    i <- draw(far)
-    abort_argument(sprintf("`max` must be a finite distance from `min`; for draw %d they are %s and %s.",
-                           i, describe(low[[i]]), describe(high[[i]])), call)
+check_mode <- function(n, ends, mode, call) {
+  draws <- recycled_draws(n, ends$min, ends$max, mode)
+  low <- pmin(draws[[1L]], draws[[2L]])
+  high <- pmax(draws[[1L]], draws[[2L]])
+  outside <- draws[[3L]] < low | draws[[3L]] > high
+  if (!any(outside)) return(invisible())
+  if (length(outside) == 1L) {
+    expected <- sprintf("between `min` (%s) and `max` (%s)", describe(ends$min), describe(ends$max))
+    abort_arg("mode", expected, mode, call)
   }
-  if (is.null(mode)) return(invisible())
-  peak <- draws[[3L]]
-  outside <- peak < pmin(low, high) | peak > pmax(low, high)
-  if (any(outside)) {
-    if (k == 1L) {
-      abort_arg("mode", sprintf("between `min` (%s) and `max` (%s)", describe(min), describe(max)), mode, call)
-    }
-    i <- draw(outside)
-    abort_argument(sprintf("`mode` must lie between `min` and `max`; for draw %d it is %s, with %s and %s.",
-                           i, describe(peak[[i]]), describe(low[[i]]), describe(high[[i]])), call)
-  }
+  abort_draw(outside,
+             "`mode` must lie between `min` and `max`; for draw %s it is %s, with %s and %s.",
+             draws[c(3L, 1L, 2L)], call)
 }
 
 #' Pareto and Weibull deviates from an MT19937 generator
@@ -329,8 +316,10 @@ mt_randrange <- function(g, start, stop = NULL, step = 1, size = 1L) {
   .Call(ffi_mt_randrange, g, start, stop, step, size)
 }
 
-range_end <- domain(from = -2^53, to = 2^53, whole = TRUE, labels = c(low = "-2^53", high = "2^53"))
-randrange_params <- params(start = range_end, stop = nullable(range_end), step = defaulted(range_end))
+range_end <- domain(from = -2^53, to = 2^53, whole = TRUE,
+                    labels = c(low = "-2^53", high = "2^53"))
+randrange_params <- params(start = range_end, stop = nullable(range_end),
+                           step = defaulted(range_end))
 
 check_randrange <- function(size, start, stop, step, call) {
   draws <- recycled_draws(size, start, stop, step)
@@ -344,7 +333,8 @@ check_randrange <- function(size, start, stop, step, call) {
     abort_argument(sprintf("`%s` must be %s; for draw %d, %s.", arg, expected, i, detail(i)), call)
   }
   if (is.null(stop)) {
-    refuse(by != 1, "step", "1 when `stop` is NULL", step, function(i) paste("it is", describe(by[[i]])))
+    refuse(by != 1, "step", "1 when `stop` is NULL", step,
+           function(i) paste("it is", describe(by[[i]])))
     refuse(from < 1, "start", "at least 1 when `stop` is NULL", start,
            function(i) paste("it is", describe(from[[i]])))
     return(invisible())
@@ -352,13 +342,14 @@ check_randrange <- function(size, start, stop, step, call) {
   to <- draws[[2L]]
   refuse(by == 0, "step", "other than 0", step, function(i) "it is 0")
   # A range has values exactly when stop lies beyond start in the step's direction.
-  pair <- function(i) sprintf("`start` is %s and `stop` %s", describe(from[[i]]), describe(to[[i]]))
+  pair <- function(i) {
+    sprintf("`start` is %s and `stop` %s", describe(from[[i]]), describe(to[[i]]))
+  }
+  shown <- if (k == 1L) sprintf(" (%s)", describe(start)) else ""
   refuse(by > 0 & to <= from, "stop",
-         sprintf("greater than `start`%s for a positive `step`", if (k == 1L) sprintf(" (%s)", describe(start)) else ""),
-         stop, pair)
+         sprintf("greater than `start`%s for a positive `step`", shown), stop, pair)
   refuse(by < 0 & to >= from, "stop",
-         sprintf("less than `start`%s for a negative `step`", if (k == 1L) sprintf(" (%s)", describe(start)) else ""),
-         stop, pair)
+         sprintf("less than `start`%s for a negative `step`", shown), stop, pair)
 }
 
 #' Random bytes from an MT19937 generator

@@ -2,7 +2,15 @@
 #'
 #' `mt19937()` creates an independent MT19937 generator. Without a seed it
 #' starts from the default key (the single word 0); otherwise it is seeded by
-#' [mt_seed()], which accepts whole numbers, raw vectors and strings.
+#' [mt_seed()], which accepts whole numbers, raw vectors and strings. A string
+#' is hashed as a passphrase, never read as a number: `mt19937("42")` is not
+#' `mt19937(42)` (unlike [pcg64()], which reads the digits of `"42"`), and a
+#' seed read from `commandArgs()` is a string, so convert it with
+#' `as.numeric()` first.
+#'
+#' `print()` shows how the generator was last seeded: the number or key, a
+#' prefix of a string's or byte seed's SHA-512 digest (never the seed
+#' itself), or "state set by hand" after [mt_set_state()].
 #'
 #' A generator holds its state in native memory and refers to it like an
 #' environment: copies made by assignment share one stream; [mt_copy()] makes
@@ -28,8 +36,9 @@
 #' g
 #' mt_random(g, 3)
 mt19937 <- function(seed = NULL) {
-  g <- new_generator(.Call(ffi_mt_new), "vemo_mt19937")
-  if (!is.null(seed)) seed_mt(generator_handle(g), seed, sys.call())
+  g <- new_generator(.Call(ffi_mt_new), "vemo_mt19937", seeding = new.env(parent = emptyenv()))
+  note_seeding(g, "default key")
+  if (!is.null(seed)) seed_mt(g, seed, sys.call())
   g
 }
 

@@ -135,7 +135,7 @@ pcg64_multinomial <- function(g, n = 1L, size, prob) {
   p <- as.vector(check_values(prob, binomial_params$prob, call = call))
   total <- sum(p)
   if (abs(total - 1) > 1.5e-8) {
-    abort_argument(sprintf("`prob` must sum to 1, not %s.", format(total, digits = 17L)), call)
+    abort_argument(sprintf("`prob` must sum to 1, not %s.", format_number(total)), call)
   }
   n <- check_count(n, "n", call = call)
   if (n * length(p) > 2147483647) {
@@ -225,7 +225,8 @@ geometric_params <- params(prob = domain(from = 1e-300, to = 1))
 #'
 #' A pair is refused when `(1 - prob) / prob * (size + 10 * sqrt(size))`
 #' exceeds 1e13, the Poisson's bound on its mean (beyond it the Poisson
-#' method no longer gives Poisson counts).
+#' method no longer gives Poisson counts). That is the only bound on `size`:
+#' a size beyond 1e13 is drawn with a `prob` close enough to 1.
 #'
 #' @param g A generator from [pcg64()].
 #' @param n Number of values, a whole number from 0.
@@ -249,7 +250,6 @@ pcg64_negative_binomial <- function(g, n = 1L, size, prob) {
   draws <- recycled_draws(n, size, prob)
   s <- draws[[1L]]
   p <- draws[[2L]]
-  # NaN (an infinite size times odds of 0) fails too, as in the routine.
   over <- !((1 - p) / p * (s + 10 * sqrt(s)) <= 1e13)
   if (any(over)) {
     abort_draw(over, paste(

@@ -25,11 +25,8 @@
 #' pcg64_uniform(g, 4, min = c(0, 100), max = c(1, 200))
 pcg64_uniform <- function(g, n = 1L, min = 0, max = 1) {
   if (missing(g)) abort_missing("g", sys.call())
-  ends_given <- !missing(min) || !missing(max)
-  min <- check_param(min, uniform_params$min, n)
-  max <- check_param(max, uniform_params$max, n)
-  if (ends_given) check_uniform_bounds(min, max, n)
-  .Call(ffi_pcg64_uniform_recycled, g, n, min, max)
+  ends <- check_ends(min, max, n)
+  .Call(ffi_pcg64_uniform_recycled, g, n, ends$min, ends$max)
 }
 
 #' Raw 32-bit words from a PCG64 generator

@@ -10,13 +10,11 @@ seed_words <- function(x, arg, call, empty_ok = FALSE) {
   if (length(x) > .Machine$integer.max) {
     abort_arg(arg, sprintf("%s, at most %d of them", seed_forms, .Machine$integer.max), x, call)
   }
-  plain_string <- is.character(x) && !is.object(x)
-  if (empty_ok && length(x) == 0L && (is.null(x) || is_plain_numeric(x) || plain_string)) {
-    return(double())
-  }
-  if (plain_string && length(x) > 0L) return(string_words(x, arg, call))
-  if (is_plain_numeric(x) && length(x) > 0L) return(number_seed_words(x, arg, call))
-  abort_arg(arg, seed_forms, x, call)
+  form <- if (is.character(x) && !is.object(x)) "string" else if (is_plain_numeric(x)) "number"
+  if (is.null(form)) form <- if (is.null(x)) "empty" else "other"
+  if (length(x) == 0L && form != "other") form <- if (empty_ok) "empty" else "other"
+  switch(form, empty = double(), string = string_words(x, arg, call),
+         number = number_seed_words(x, arg, call), abort_arg(arg, seed_forms, x, call))
 }
 
 seed_forms <- paste("whole numbers from 0 to below 2^64, decimal or `0x` strings,",
@@ -81,15 +79,16 @@ number_string_words <- function(s) {
 # reduces it), a string becomes its low four words, negative ones in two's
 # complement.
 distance_arg <- function(x, arg, call) {
-  if (is_plain_numeric(x) && length(x) == 1L && !is.na(x) && is.finite(x) && x == trunc(x)) {
-    return(x)
-  }
-  if (!is.character(x) || is.object(x) || length(x) != 1L || is.na(x) ||
-      !grepl("^-?([0-9]+|0[xX][0-9a-fA-F]+)$", x)) {
-    abort_arg(arg, "a whole number, or a decimal or `0x` string", x, call)
-  }
+  if (is_plain_numeric(x) && length(x) == 1L && is.finite(x) && x == trunc(x)) return(x)
+  if (!is_whole_string(x)) abort_arg(arg, "a whole number, or a decimal or `0x` string", x, call)
   words <- c(number_string_words(sub("^-", "", x)), 0, 0, 0, 0)[1:4]
   if (startsWith(x, "-")) negate_words(words) else words
+}
+
+# Whether x is a single string holding a whole number in decimal or `0x` form.
+is_whole_string <- function(x) {
+  is.character(x) && !is.object(x) && length(x) == 1L &&
+    isTRUE(grepl("^-?([0-9]+|0[xX][0-9a-fA-F]+)$", x))
 }
 
 # -w modulo 2^128 on four words: complement, then add one.

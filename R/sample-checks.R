@@ -11,7 +11,8 @@ check_flag <- function(x, arg, call = sys.call(-1L)) {
 check_prob <- function(prob, n, call = sys.call(-1L)) {
   if (n > .Machine$integer.max) abort_arg("n", "at most 2147483647 with weights", n, call)
   if (!is_plain_numeric(prob) || length(prob) != n) {
-    abort_arg("prob", sprintf("a numeric vector of length %s", format(n, scientific = FALSE)), prob, call)
+    abort_arg("prob", sprintf("a numeric vector of length %s", format(n, scientific = FALSE)),
+              prob, call)
   }
   prob <- as.double(prob)
   bad <- which(!is.finite(prob) | prob < 0)

@@ -44,6 +44,21 @@
 #'   (`vemo::gamma_shape(a)`, `vemo::beta_shapes(a, b)`,
 #'   `vemo::poisson_mean(lambda)`) for many draws. With the ziggurat tables of
 #'   `<vemo/ziggurat_tables.h>`.
+#' * `<vemo/np_continuous.h>` (included by `<vemo/mt19937.h>`): the legacy
+#'   family's continuous draws over any engine with `random()` and `randn()`
+#'   (the polar normal with the engine's cache), as `vemo::np_gamma(e,
+#'   shape, scale)`; on `vemo::mt19937` the methods `np_exponential(scale)`,
+#'   `np_standard_exponential()`, `np_standard_gamma(shape)`,
+#'   `np_gamma(shape, scale)`, `np_beta(a, b)`, `np_chisq(df)`,
+#'   `np_noncentral_chisq(df, ncp)`, `np_f(df1, df2)`,
+#'   `np_noncentral_f(df1, df2, ncp)`, `np_t(df)`, `np_cauchy(location,
+#'   scale)`, `np_lognormal(meanlog, sdlog)`, `np_pareto(shape)`,
+#'   `np_weibull(shape, scale)`, `np_power(shape)`, `np_laplace()`,
+#'   `np_gumbel()`, `np_logistic()` (location, scale), `np_rayleigh(scale)`,
+#'   `np_wald(mean, scale)`, `np_triangular(min, max, mode)`,
+#'   `np_vonmises(mu, kappa)` and `np_dirichlet(shapes, k, out, logs)`, as
+#'   [mt_np_gamma()] and the other `mt_np_*()` functions, within their
+#'   domains.
 #' * `<vemo/sha512.h>`: `vemo::sha512_digest()`, used by byte seeds.
 #' * `<vemo/discrete.h>` (included by both engine headers): counts over any
 #'   engine, as `vemo::dist_binomial()`, `vemo::dist_geometric()`, ...; on

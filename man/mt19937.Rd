@@ -15,9 +15,17 @@ An object of class \code{vemo_mt19937}.
 \description{
 \code{mt19937()} creates an independent MT19937 generator. Without a seed it
 starts from the default key (the single word 0); otherwise it is seeded by
-\code{\link[=mt_seed]{mt_seed()}}, which accepts whole numbers, raw vectors and strings.
+\code{\link[=mt_seed]{mt_seed()}}, which accepts whole numbers, raw vectors and strings. A string
+is hashed as a passphrase, never read as a number: \code{mt19937("42")} is not
+\code{mt19937(42)} (unlike \code{\link[=pcg64]{pcg64()}}, which reads the digits of \code{"42"}), and a
+seed read from \code{commandArgs()} is a string, so convert it with
+\code{as.numeric()} first.
 }
 \details{
+\code{print()} shows how the generator was last seeded: the number or key, a
+prefix of a string's or byte seed's SHA-512 digest (never the seed
+itself), or "state set by hand" after \code{\link[=mt_set_state]{mt_set_state()}}.
+
 A generator holds its state in native memory and refers to it like an
 environment: copies made by assignment share one stream; \code{\link[=mt_copy]{mt_copy()}} makes
 an independent one. A generator saved with \code{saveRDS()}, \code{serialize()} or

@@ -27,7 +27,10 @@ single string. For \code{mt_seed_uint32()}: a single whole number from 0 to
 \description{
 These replace the whole state of \code{g}: \code{mt_seed()} picks the seeding by the
 type of its seed, \code{mt_seed_words()} takes an explicit key of 32-bit words
-and \code{mt_seed_uint32()} a single 32-bit seed.
+and \code{mt_seed_uint32()} a single 32-bit seed. A string seed is hashed as a
+passphrase, never read as a number: \code{mt_seed(g, "42")} is not
+\code{mt_seed(g, 42)} (unlike \code{\link[=pcg64_seed]{pcg64_seed()}}, which reads the digits), and a
+seed read from \code{commandArgs()} is a string.
 }
 \details{
 \code{mt_seed()} treats its seed by type:

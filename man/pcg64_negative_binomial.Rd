@@ -34,7 +34,8 @@ stream is defined on \code{prob}, and \code{size / (size + mu)} would round.
 \details{
 A pair is refused when \code{(1 - prob) / prob * (size + 10 * sqrt(size))}
 exceeds 1e13, the Poisson's bound on its mean (beyond it the Poisson
-method no longer gives Poisson counts).
+method no longer gives Poisson counts). That is the only bound on \code{size}:
+a size beyond 1e13 is drawn with a \code{prob} close enough to 1.
 }
 \examples{
 g <- pcg64(1)

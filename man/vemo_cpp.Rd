@@ -50,6 +50,19 @@ uses \code{random()} alone), each also taking its constants worked out once
 (\code{vemo::gamma_shape(a)}, \code{vemo::beta_shapes(a, b)},
 \code{vemo::poisson_mean(lambda)}) for many draws. With the ziggurat tables of
 \verb{<vemo/ziggurat_tables.h>}.
+\item \verb{<vemo/np_continuous.h>} (included by \verb{<vemo/mt19937.h>}): the legacy
+family's continuous draws over any engine with \code{random()} and \code{randn()}
+(the polar normal with the engine's cache), as \code{vemo::np_gamma(e, shape, scale)}; on \code{vemo::mt19937} the methods \code{np_exponential(scale)},
+\code{np_standard_exponential()}, \code{np_standard_gamma(shape)},
+\code{np_gamma(shape, scale)}, \code{np_beta(a, b)}, \code{np_chisq(df)},
+\code{np_noncentral_chisq(df, ncp)}, \code{np_f(df1, df2)},
+\code{np_noncentral_f(df1, df2, ncp)}, \code{np_t(df)}, \code{np_cauchy(location, scale)}, \code{np_lognormal(meanlog, sdlog)}, \code{np_pareto(shape)},
+\code{np_weibull(shape, scale)}, \code{np_power(shape)}, \code{np_laplace()},
+\code{np_gumbel()}, \code{np_logistic()} (location, scale), \code{np_rayleigh(scale)},
+\code{np_wald(mean, scale)}, \code{np_triangular(min, max, mode)},
+\code{np_vonmises(mu, kappa)} and \code{np_dirichlet(shapes, k, out, logs)}, as
+\code{\link[=mt_np_gamma]{mt_np_gamma()}} and the other \verb{mt_np_*()} functions, within their
+domains.
 \item \verb{<vemo/sha512.h>}: \code{vemo::sha512_digest()}, used by byte seeds.
 \item \verb{<vemo/discrete.h>} (included by both engine headers): counts over any
 engine, as \code{vemo::dist_binomial()}, \code{vemo::dist_geometric()}, ...; on

@@ -33,6 +33,7 @@ cat > "$work/check.R" <<'EOF'
 library(vemo, lib.loc = commandArgs(TRUE)[[1]])
 mt <- .Call("ffi_mt_new", PACKAGE = "vemo")
 pcg <- .Call("ffi_pcg64_new", PACKAGE = "vemo")
+mt_object <- mt19937()
 stamp <- tempfile()
 call <- function(name, ...) .Call(name, ..., PACKAGE = "vemo")
 mt_state <- function() call("ffi_mt_getstate", mt)
@@ -60,6 +61,11 @@ cases <- list(
     bytes[[1]] <- as.raw(1)
     function() call("ffi_mt_seed_bytes", mt, bytes)
   }, chunk = 2^17, keeps_state = TRUE),
+  # A string seed becomes bytes in R before the routine digests them.
+  mt_seed_string = routine(function(n) {
+    text <- strrep("a", n)
+    function() mt_seed(mt_object, text)
+  }, chunk = 2^17),
   ffi_pcg64_random = routine(function(n) function() call("ffi_pcg64_random", pcg, n)),
   ffi_pcg64_integers = routine(function(n) function() call("ffi_pcg64_integers", pcg, 0L, 10L, n)),
   ffi_pcg64_seed_words = routine(function(n) {
@@ -99,6 +105,15 @@ cases <- list(
   ffi_pcg64_normal = routine(function(n) function() call("ffi_pcg64_normal", pcg, n, 0, 1)),
   ffi_pcg64_gamma = routine(function(n) function() call("ffi_pcg64_gamma", pcg, n, 0.5, NULL, NULL)),
   ffi_pcg64_binomial = routine(function(n) function() call("ffi_pcg64_binomial", pcg, n, 1000, 0.7)),
+  # Cheap draws with single parameters: a check of the parameters that went
+  # over every draw (rather than each distinct value once) would hold up the
+  # first interrupt check for much of the call.
+  ffi_mt_randrange = routine(function(n) function() call("ffi_mt_randrange", mt, 0, 10, 1, n)),
+  ffi_mt_triangular = routine(function(n) function() call("ffi_mt_triangular", mt, n, 0, 1, 0.3)),
+  ffi_mt_binomial_prob_0 = routine(function(n) function() call("ffi_mt_binomial", mt, n, 1e6, 0)),
+  ffi_pcg64_negative_binomial = routine(function(n) {
+    function() call("ffi_pcg64_negative_binomial", pcg, n, 3, 0.5)
+  }),
   # PCG64 sampling: Floyd's method probes a set at random, the tail shuffle
   # an array or a table, the rounds of weights without replacement are
   # checked between rounds; the shuffles along a margin go line by line.

@@ -8,6 +8,8 @@ args <- commandArgs(TRUE)
 library(testthat)
 library(vemo, lib.loc = args[[1]])
 filter <- if (length(args) >= 3L) args[[3]] else NULL
+# Every failure is listed, not only the first ten.
+options(testthat.summary.max_reports = Inf)
 results <- as.data.frame(test_dir(args[[2]], filter = filter, perl = TRUE, package = "vemo",
                                   load_package = "installed", stop_on_failure = FALSE,
                                   reporter = SummaryReporter$new(show_praise = FALSE)))

@@ -80,14 +80,17 @@ VEMO_VALGRIND=1 VEMO_FUZZ_CALLS=${VEMO_FUZZ_CALLS:-30} R --vanilla --no-echo -d 
   -f "$root/tools/run-suite.R" --args "$work/lib" "$work/pkg/tests/testthat" "$tests" > "$work/suite.log" 2>&1
 cat "$work/suite.log"
 echo "(suite under memcheck: $((SECONDS - start)) s)"
-# Test failures are shown but not counted: valgrind computes long double with
-# double precision, so R's parser reads some 17-digit literals as the
-# neighbouring double, and its emulation of libm's instructions can change
-# the last bit of log and sin; known-answer tests compare exactly that. The
-# plain suite checks those answers; this run checks memory use.
-if grep -E -q '^suite: [0-9]+ passed, [0-9]+ failed$' "$work/suite.log"; then
-  echo "the suite ran to the end under memcheck (its own counts above are not added here)"
+# Valgrind computes long double with double precision, so R's parser reads
+# some 17-digit literals as the neighbouring double, and its emulation of
+# libm's instructions can change the last bit of log and sin: the tests that
+# compare such answers exactly skip themselves here (skip_on_valgrind()), and
+# any other failure counts.
+if grep -E -q '^suite: [0-9]+ passed, 0 failed$' "$work/suite.log"; then
+  echo "the suite ran to the end under memcheck, every test passing"
   passed=$((passed + 1))
+elif grep -E -q '^suite: [0-9]+ passed, [0-9]+ failed$' "$work/suite.log"; then
+  echo "FAIL: tests failed under memcheck"
+  failed=$((failed + 1))
 else
   echo "FAIL: the suite did not run to the end (crashed?)"
   failed=$((failed + 1))

@@ -32,6 +32,20 @@ inline int64_t arg_whole(SEXP x, double min, double max, const char* message) {
   return static_cast<int64_t>(v);
 }
 
+// The count and finite ends of a uniform range, for the routines on a bare
+// handle.
+struct UniformArgs {
+  int count;
+  double min;
+  double max;
+};
+
+inline UniformArgs arg_uniform(SEXP n, SEXP min, SEXP max) {
+  const int count = arg_count(n, "`n` must be non-negative.");
+  const double low = arg_finite(min, "`min` and `max` must be finite.");
+  return {count, low, arg_finite(max, "`min` and `max` must be finite.")};
+}
+
 // The bounds of a half-open range [low, high) of R's integers, by R's
 // integer coercion (NA is the most negative), refused with `message` unless
 // low < high.

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
+#include "host/generator.h"
 #include "host/r.h"
 
 // R's vector type for each element type a fill may write.
@@ -73,6 +75,24 @@ SEXP fill_by(State* state, int count, void (*core_fill)(State*, Value*, Length))
   });
 }
 
+// A vector of uniform doubles on [min, max) from a core's range fill,
+// core_fill(state, out, length, min, max), chunk by chunk.
+template <class State, class Length>
+SEXP fill_range_by(State* state, int count, double min, double max,
+                   void (*core_fill)(State*, double*, Length, double, double)) {
+  return fill_vector<double>(count, [=](double* values, int start, int end) {
+    core_fill(state, values + start, static_cast<Length>(end - start), min, max);
+  });
+}
+
+// A routine's `n` values from a core's bulk fill (fill_by), for a generator
+// object or a bare handle: the count as routine_count() reads it.
+template <class Value, class State, class Length>
+SEXP fill_counted(SEXP g, SEXP n, State* state, void (*core_fill)(State*, Value*, Length),
+                  const char* handle_message = "`n` must be non-negative.") {
+  return fill_by(state, routine_count(g, n, "n", handle_message), core_fill);
+}
+
 // The permutation 1..length made by a Fisher-Yates pass from the top:
 // swaps(perm, start, end) runs steps [start, end) of the length - 1 steps.
 template <class Swaps>
@@ -126,6 +146,16 @@ SEXP fill_each(int count, Draw&& draw, const Params&... params) {
   });
 }
 
+// A vector of `count` doubles, value i being map(u, p[i]...) for the i-th
+// of the uniforms that fill_uniforms(out, k) writes k at a time.
+template <class FillUniforms, class Map, class... Params>
+SEXP fill_mapped(int count, FillUniforms fill_uniforms, Map map, const Params&... params) {
+  return fill_vector<double>(count, [&](double* values, int start, int end) {
+    fill_uniforms(values + start, end - start);
+    for (int i = start; i < end; ++i) values[i] = map(values[i], params[i]...);
+  });
+}
+
 // The draws of a distribution from a Source, the generator's side of a fill:
 //  * source.engine() is the engine each draw takes (generic over engines, as
 //    the public headers' draw functions are);
@@ -134,6 +164,34 @@ SEXP fill_each(int count, Draw&& draw, const Params&... params) {
 //    outputs ahead uses it, when each value takes one output at least);
 //  * source.settle() ends each chunk, before R may take over at the next
 //    interrupt check, so that the generator's record is whole then.
+
+namespace fill_detail {
+template <class E, class = void> struct MakesAhead : std::false_type {};
+template <class E>
+struct MakesAhead<E, std::void_t<decltype(std::declval<E&>().expect(std::size_t()))>> : std::true_type {};
+template <class E, class = void> struct Lags : std::false_type {};
+template <class E> struct Lags<E, std::void_t<decltype(std::declval<E&>().commit())>> : std::true_type {};
+}  // namespace fill_detail
+
+// A Source over an engine built on a generator's state: told how many
+// values remain when the engine makes outputs ahead (it has expect()), and
+// settled when its record lags behind the draws (it has commit()).
+template <class StateType, class Engine>
+class EngineDraws {
+ public:
+  using State = StateType;
+  explicit EngineDraws(State* state) : engine_(state) {}
+  Engine& engine() { return engine_; }
+  void expect(int values) {
+    if constexpr (fill_detail::MakesAhead<Engine>::value) engine_.expect(static_cast<std::size_t>(values));
+  }
+  void settle() {
+    if constexpr (fill_detail::Lags<Engine>::value) engine_.commit();
+  }
+
+ private:
+  Engine engine_;
+};
 
 // A vector of `count` values from a Source, value i being
 // draw(engine, prepare(p[i]...)): prepare() works out what draws with the
@@ -145,9 +203,11 @@ SEXP fill_prepared(Source& source, int count, Prepare prepare, Draw draw, const 
   if (all_scalar(params...)) {
     const auto prepared = prepare(params[0]...);
     return fill_vector<Value>(count, [&](Value* out, int start, int end) {
+      // A copy of its own, which the writes to out cannot alias.
+      const auto shared = prepared;
       for (int i = start; i < end; ++i) {
         source.expect(end - i);
-        out[i] = static_cast<Value>(draw(e, prepared));
+        out[i] = static_cast<Value>(draw(e, shared));
       }
       source.settle();
     });

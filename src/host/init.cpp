@@ -87,6 +87,31 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_geometric, 3),
     CALLDEF(ffi_pcg64_negative_binomial, 4),
     CALLDEF(ffi_mt_poisson, 3),
+    CALLDEF(ffi_mt_seed_bytes_digest, 2),
+    // The legacy family's continuous draws.
+    CALLDEF(ffi_mt_np_exponential, 3),
+    CALLDEF(ffi_mt_np_gamma, 4),
+    CALLDEF(ffi_mt_np_beta, 4),
+    CALLDEF(ffi_mt_np_chisq, 4),
+    CALLDEF(ffi_mt_np_f, 5),
+    CALLDEF(ffi_mt_np_t, 3),
+    CALLDEF(ffi_mt_np_cauchy, 4),
+    CALLDEF(ffi_mt_np_lognormal, 4),
+    CALLDEF(ffi_mt_np_pareto, 3),
+    CALLDEF(ffi_mt_np_weibull, 4),
+    CALLDEF(ffi_mt_np_power, 3),
+    CALLDEF(ffi_mt_np_laplace, 4),
+    CALLDEF(ffi_mt_np_gumbel, 4),
+    CALLDEF(ffi_mt_np_logistic, 4),
+    CALLDEF(ffi_mt_np_rayleigh, 3),
+    CALLDEF(ffi_mt_np_wald, 4),
+    CALLDEF(ffi_mt_np_triangular, 5),
+    CALLDEF(ffi_mt_np_vonmises, 4),
+    CALLDEF(ffi_mt_np_dirichlet, 3),
+    CALLDEF(ffi_base_rng_hand_over, 2),
+    CALLDEF(ffi_base_rng_settle, 0),
+    CALLDEF(ffi_base_rng_kind, 0),
+    CALLDEF(ffi_base_rng_state, 0),
     CALLDEF(ffi_pcg64_sample_replace, 3),
     CALLDEF(ffi_pcg64_sample_int, 4),
     CALLDEF(ffi_pcg64_sample_weighted, 4),
@@ -98,10 +123,20 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_integers_closed, 4),
     {nullptr, nullptr, 0}};
 
+// R's entry points for a user-supplied generator (src/host/base_rng.cpp),
+// which R finds here by name. They are not .C routines (user_unif_init takes
+// its seed by value), so each declares more arguments than .C can pass (65),
+// and every .C call of them is refused.
+#define RNG_ENTRY(name) \
+  {#name, reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)()>(&name)), 66, nullptr}
+static const R_CMethodDef c_routines[] = {
+    RNG_ENTRY(user_unif_rand),    RNG_ENTRY(user_unif_init), RNG_ENTRY(user_unif_nseed),
+    RNG_ENTRY(user_unif_seedloc), RNG_ENTRY(user_norm_rand), {nullptr, nullptr, 0, nullptr}};
+
 extern "C" attribute_visible void R_init_vemo(DllInfo* dll) {
   handles_init();
   anchor_init(dll);
-  R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
+  R_registerRoutines(dll, c_routines, call_routines, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
   c_callables_register();
 }

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <utility>
 
+#include <vemo/common.h>
+#include <vemo/discrete.h>
+
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/r.h"
@@ -74,6 +77,10 @@ constexpr Domain FINITE{};
 constexpr Domain FROM_0 = FINITE.from(0.0);
 constexpr Domain ABOVE_0 = FINITE.above(0.0);
 constexpr Domain PROBABILITY = FINITE.from(0.0).to(1.0);
+// The binomial methods lose accuracy beyond R's integers.
+constexpr Domain BINOMIAL_SIZE = FROM_0.to(2147483647.0).whole_numbers();
+// Beyond 1e13, PTRS no longer gives Poisson counts.
+constexpr Domain POISSON_MEAN = FROM_0.to(1e13);
 
 // A parameter as a routine declares it: its argument, its name in messages
 // and its domain.
@@ -259,6 +266,32 @@ SEXP declared_draws(typename Source::State* state, SEXP n, Draw draw, const Para
   return fill_recycled<Value>(source, count, draw, values, std::make_index_sequence<sizeof...(Params)>());
 }
 
+// Binomial counts by draw(engine, size, prob, setups), where setups keeps
+// the set-ups of the last parameters (vemo::BinomialSetups).
+template <class Source, class Draw>
+SEXP binomial_draws(typename Source::State* state, SEXP n, SEXP size, SEXP prob, Draw draw) {
+  vemo::BinomialSetups setups;
+  return declared_draws<int, Source>(
+      state, n, [&setups, &draw](auto& e, double s, double p) { return draw(e, static_cast<int64_t>(s), p, setups); },
+      Param{size, "size", BINOMIAL_SIZE}, Param{prob, "prob", PROBABILITY});
+}
+
+// Uniform doubles on recycled ranges [min, max): for single ends the core's
+// range fill, fill_range(state, out, k, min, max); otherwise its uniforms,
+// fill_doubles(state, out, k), each mapped to its draw's range.
+template <class State, class Length, class Length2>
+SEXP uniform_draws(State* state, SEXP n, SEXP min_, SEXP max_,
+                   void (*fill_range)(State*, double*, Length, double, double),
+                   void (*fill_doubles)(State*, double*, Length2)) {
+  const int count = generator_count(n, "n");
+  const Recycled min = read_param({min_, "min", FINITE}, count);
+  const Recycled max = read_param({max_, "max", FINITE}, count);
+  if (all_scalar(min, max)) return fill_range_by(state, count, min[0], max[0], fill_range);
+  return fill_mapped(
+      count, [state, fill_doubles](double* out, int k) { fill_doubles(state, out, static_cast<Length2>(k)); },
+      [](double u, double low, double high) { return vemo::uniform_from(u, low, high); }, min, max);
+}
+
 // Counts drawn as doubles into `out` (a REALSXP of a draw count's length):
 // an integer vector holding them when all fit R's integers, as base R's
 // rpois gives, else `out` itself. Copied in chunks, so a long copy answers
@@ -266,43 +299,20 @@ SEXP declared_draws(typename Source::State* state, SEXP n, Draw draw, const Para
 inline SEXP counts_result(SEXP out) {
   const int n = static_cast<int>(XLENGTH(out));
   const double* values = REAL(out);
-  for (int i = 0; i < n; ++i) {
-    if (!(values[i] <= 2147483647.0)) return out;
-  }
   PROTECT(out);
+  bool fits = true;
+  in_chunks(n, [&](int start, int end) {
+    for (int i = start; i < end && fits; ++i) fits = values[i] <= 2147483647.0;
+  });
+  if (!fits) {
+    UNPROTECT(1);
+    return out;
+  }
   SEXP ints = fill_vector<int>(n, [values](int* dest, int start, int end) {
     for (int i = start; i < end; ++i) dest[i] = static_cast<int>(values[i]);
   });
   UNPROTECT(1);
   return ints;
-}
-
-// Until every routine reads its parameters by declaration: the former checks,
-// by a test and a whole message.
-template <class Valid>
-Recycled param_check(SEXP x, int count, const char* message, Valid valid) {
-  if (TYPEOF(x) != REALSXP || XLENGTH(x) < 1) Rf_error("%s", message);
-  const R_xlen_t used = XLENGTH(x) < count ? XLENGTH(x) : (count > 0 ? count : 1);
-  const double* values;
-  if (ALTREP(x) && used < XLENGTH(x)) {
-    double* copy = reinterpret_cast<double*>(R_alloc(used, sizeof(double)));
-    REAL_GET_REGION(x, 0, used, copy);
-    values = copy;
-  } else {
-    values = REAL(x);
-  }
-  for (R_xlen_t i = 0; i < used; ++i) {
-    if (!valid(values[i])) Rf_error("%s", message);
-  }
-  return Recycled(values, used);
-}
-
-inline Recycled param_check_whole(SEXP x, int count, double max, const char* message) {
-  return param_check(x, count, message, [max](double v) { return v >= 0 && v <= max && v == std::trunc(v); });
-}
-
-inline Recycled param_check_closed(SEXP x, int count, double low, double high, const char* message) {
-  return param_check(x, count, message, [low, high](double v) { return v >= low && v <= high; });
 }
 
 #endif

@@ -18,8 +18,7 @@ SEXP ffi_mt_new() {
 }
 
 SEXP ffi_mt_random(SEXP g, SEXP n) {
-  MtState* state = generator_mt(g);
-  return fill_by(state, routine_count(g, n, "n", "`n` must be non-negative."), mt_fill_doubles);
+  return fill_counted(g, n, generator_mt(g), mt_fill_doubles);
 }
 
 SEXP ffi_mt_uint32(SEXP g) {
@@ -27,8 +26,7 @@ SEXP ffi_mt_uint32(SEXP g) {
 }
 
 SEXP ffi_mt_uint32_vector(SEXP g, SEXP n) {
-  MtState* state = generator_mt(g);
-  return fill_by(state, routine_count(g, n, "n", "`n` must be non-negative."), mt_fill_word_doubles);
+  return fill_counted(g, n, generator_mt(g), mt_fill_word_doubles);
 }
 
 // The pieces of a k-bit integer, least significant first: full words but for

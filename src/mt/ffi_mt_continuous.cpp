@@ -2,23 +2,15 @@
 #include <cmath>
 
 #include "host/args.h"
+#include "host/fill.h"
 #include "host/handles.h"
 #include "host/routines.h"
 #include "mt/mt_continuous.h"
 
-SEXP ffi_mt_uniform(SEXP ptr, SEXP n, SEXP min_, SEXP max_) {
+SEXP ffi_mt_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max) {
   MtState* state = handle_mt(ptr);
-  const int count = arg_count(n, "`n` must be non-negative.");
-  const double min = arg_finite(min_, "`min` and `max` must be finite.");
-  const double max = arg_finite(max_, "`min` and `max` must be finite.");
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* values = REAL(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    mt_fill_uniform(state, values + start, vemo_chunk_end(start, count) - start, min, max);
-  }
-  UNPROTECT(1);
-  return out;
+  const UniformArgs args = arg_uniform(n, min, max);
+  return fill_range_by(state, args.count, args.min, args.max, mt_fill_uniform);
 }
 
 SEXP ffi_mt_exponential(SEXP ptr, SEXP n, SEXP rate_) {
@@ -26,12 +18,7 @@ SEXP ffi_mt_exponential(SEXP ptr, SEXP n, SEXP rate_) {
   const int count = arg_count(n, "`n` must be non-negative.");
   const double rate = Rf_asReal(rate_);
   if (!(std::isfinite(rate) && rate > 0)) Rf_error("`rate` must be finite and positive.");
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* values = REAL(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    mt_fill_exponential(state, values + start, vemo_chunk_end(start, count) - start, rate);
-  }
-  UNPROTECT(1);
-  return out;
+  return fill_vector<double>(count, [=](double* values, int start, int end) {
+    mt_fill_exponential(state, values + start, end - start, rate);
+  });
 }

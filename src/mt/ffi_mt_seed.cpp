@@ -2,6 +2,7 @@
 // their SHA-512 digest, and from one 32-bit seed. Every seeding leaves the
 // block due for regeneration and no cached normal.
 #include <climits>
+#include <cstring>
 
 #include "hash/sha512.h"
 #include "host/fill.h"
@@ -71,8 +72,11 @@ SEXP ffi_mt_seed_words(SEXP g, SEXP key_words) {
   return R_NilValue;
 }
 
+namespace {
+
 // The seed integer is the bytes followed by their digest, read big-endian.
-SEXP ffi_mt_seed_bytes(SEXP g, SEXP raw_bytes) {
+// Leaves the digest in `digest`.
+void seed_bytes(SEXP g, SEXP raw_bytes, uint8_t digest[64]) {
   MtState* state = generator_mt(g);
   if (TYPEOF(raw_bytes) != RAWSXP) Rf_error("`raw_bytes` must be a raw vector.");
   size_t length = static_cast<size_t>(Rf_xlength(raw_bytes));
@@ -81,7 +85,6 @@ SEXP ffi_mt_seed_bytes(SEXP g, SEXP raw_bytes) {
     Rf_error("`raw_bytes` is too long to seed from.");
   }
   const uint8_t* bytes = RAW(raw_bytes);
-  uint8_t digest[64];
   digest_interruptibly(bytes, length, digest);
 
   size_t zeros = leading_zeros(bytes, length);
@@ -90,7 +93,7 @@ SEXP ffi_mt_seed_bytes(SEXP g, SEXP raw_bytes) {
   size_t count = mt_seed_key_length(bytes, length, digest);
   if (count == 0) {
     mt_seed_default(state);
-    return R_NilValue;
+    return;
   }
   uint32_t* key = reinterpret_cast<uint32_t*>(R_alloc(count, sizeof(uint32_t)));
   // Key word j ends 4j bytes before the end, so a shorter view of the bytes
@@ -102,7 +105,25 @@ SEXP ffi_mt_seed_bytes(SEXP g, SEXP raw_bytes) {
     mt_key_from_bytes(bytes, length - 4 * (start - 16), key + start, words);
   }
   seed_key_interruptibly(state, key, static_cast<int32_t>(count));
+}
+
+}  // namespace
+
+SEXP ffi_mt_seed_bytes(SEXP g, SEXP raw_bytes) {
+  uint8_t digest[64];
+  seed_bytes(g, raw_bytes, digest);
   return R_NilValue;
+}
+
+// The same seeding, returning the bytes' SHA-512 digest: print() shows it to
+// tell which string or bytes seeded a generator without keeping them.
+SEXP ffi_mt_seed_bytes_digest(SEXP g, SEXP raw_bytes) {
+  uint8_t digest[64];
+  seed_bytes(g, raw_bytes, digest);
+  SEXP out = PROTECT(Rf_allocVector(RAWSXP, 64));
+  std::memcpy(RAW(out), digest, 64);
+  UNPROTECT(1);
+  return out;
 }
 
 // The classic scalar initialisation, so seed 5489 gives the reference stream.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr Domain BINOMIAL_SIZE = FROM_0.to(VEMO_TWO_53 - 1.0).whole_numbers().labelled(nullptr, "2^53 - 1");
+constexpr Domain WIDE_BINOMIAL_SIZE = FROM_0.to(VEMO_TWO_53 - 1.0).whole_numbers().labelled(nullptr, "2^53 - 1");
 constexpr Domain RANGE_END = FINITE.from(-VEMO_TWO_53).to(VEMO_TWO_53).whole_numbers().labelled("-2^53", "2^53");
 
 bool is_int(double v) { return v >= -2147483647.0 && v <= 2147483647.0; }
@@ -49,6 +49,30 @@ SEXP fill_batch(MtState* state, int count, Batch& batch) {
   return fill_batch<Value>(state, count, batch, [](Value*, int, int) {});
 }
 
+// Two parameters whose single values a batch draws (when batched(a, b, count)
+// says it pays), with finish() applied to its values; otherwise each value
+// is draw(engine, a[i], b[i]).
+template <class Batch, class Batched, class Draw, class Finish>
+SEXP batch_or_draws(SEXP g, SEXP n, const Param& first, const Param& second, Batched batched, Draw draw,
+                    Finish finish) {
+  MtState* state = generator_mt(g);
+  const int count = generator_count(n, "n");
+  const Recycled a = read_param(first, count);
+  const Recycled b = read_param(second, count);
+  if (all_scalar(a, b) && batched(a[0], b[0], count)) {
+    Batch batch(a[0], b[0]);
+    return fill_batch<double>(state, count, batch, finish);
+  }
+  return fill_mt<double>(state, count, draw, a, b);
+}
+
+bool always(double, double, int) { return true; }
+void as_drawn(double*, int, int) {}
+
+// Cheng's batches pay for large shapes and enough draws.
+bool cheng_batched(double a, double, int count) { return a > 1.0 && count >= MtChengAttempts::MIN_COUNT; }
+bool cheng_both_batched(double a, double b, int count) { return b > 1.0 && cheng_batched(a, b, count); }
+
 // Whether the draws read only elements that fit R's integers.
 bool all_int(const Recycled& x) {
   return !any_element(x, [](double v) { return !is_int(v); });
@@ -56,68 +80,31 @@ bool all_int(const Recycled& x) {
 
 }  // namespace
 
-SEXP ffi_mt_normal(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled mean = read_param({mean_, "mean", FINITE}, count);
-  const Recycled sd = read_param({sd_, "sd", FROM_0}, count);
-  SEXP out;
-  if (all_scalar(mean, sd)) {
-    MtNormalBatch batch(mean[0], sd[0]);
-    out = fill_batch<double>(state, count, batch);
-  } else {
-    out = fill_mt<double>(state, count, [](MtBlockEngine& e, double m, double s) { return vemo::variate_normal_ratio(e, m, s); }, mean,
-        sd);
-  }
-  return out;
+SEXP ffi_mt_normal(SEXP g, SEXP n, SEXP mean, SEXP sd) {
+  return batch_or_draws<MtNormalBatch>(
+      g, n, {mean, "mean", FINITE}, {sd, "sd", FROM_0}, always,
+      [](auto& e, double m, double s) { return vemo::variate_normal_ratio(e, m, s); }, as_drawn);
 }
 
-SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog_, SEXP sdlog_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled meanlog = read_param({meanlog_, "meanlog", FINITE}, count);
-  const Recycled sdlog = read_param({sdlog_, "sdlog", FROM_0}, count);
-  SEXP out;
-  if (all_scalar(meanlog, sdlog)) {
-    MtNormalBatch batch(meanlog[0], sdlog[0]);
-    out = fill_batch<double>(state, count, batch, [](double* values, int start, int end) {
-      for (int i = start; i < end; ++i) values[i] = std::exp(values[i]);
-    });
-  } else {
-    out = fill_mt<double>(state, count, [](MtBlockEngine& e, double m, double s) { return vemo::variate_lognormal(e, m, s); }, meanlog,
-        sdlog);
-  }
-  return out;
+SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog) {
+  return batch_or_draws<MtNormalBatch>(
+      g, n, {meanlog, "meanlog", FINITE}, {sdlog, "sdlog", FROM_0}, always,
+      [](auto& e, double m, double s) { return vemo::variate_lognormal(e, m, s); },
+      [](double* values, int start, int end) {
+        for (int i = start; i < end; ++i) values[i] = std::exp(values[i]);
+      });
 }
 
-SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled shape = read_param({shape_, "shape", ABOVE_0}, count);
-  const Recycled scale = read_param({scale_, "scale", ABOVE_0}, count);
-  SEXP out;
-  if (all_scalar(shape, scale) && shape[0] > 1.0 && count >= MtChengAttempts::MIN_COUNT) {
-    MtGammaBatch batch(shape[0], scale[0]);
-    out = fill_batch<double>(state, count, batch);
-  } else {
-    out = fill_mt<double>(state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_gamma(e, a, b); }, shape, scale);
-  }
-  return out;
+SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale) {
+  return batch_or_draws<MtGammaBatch>(
+      g, n, {shape, "shape", ABOVE_0}, {scale, "scale", ABOVE_0}, cheng_batched,
+      [](auto& e, double a, double b) { return vemo::variate_gamma(e, a, b); }, as_drawn);
 }
 
-SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled shape1 = read_param({shape1_, "shape1", ABOVE_0}, count);
-  const Recycled shape2 = read_param({shape2_, "shape2", ABOVE_0}, count);
-  SEXP out;
-  if (all_scalar(shape1, shape2) && shape1[0] > 1.0 && shape2[0] > 1.0 && count >= MtChengAttempts::MIN_COUNT) {
-    MtBetaBatch batch(shape1[0], shape2[0]);
-    out = fill_batch<double>(state, count, batch);
-  } else {
-    out = fill_mt<double>(state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_beta(e, a, b); }, shape1, shape2);
-  }
-  return out;
+SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2) {
+  return batch_or_draws<MtBetaBatch>(
+      g, n, {shape1, "shape1", ABOVE_0}, {shape2, "shape2", ABOVE_0}, cheng_both_batched,
+      [](auto& e, double a, double b) { return vemo::variate_beta(e, a, b); }, as_drawn);
 }
 
 SEXP ffi_mt_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa) {
@@ -135,21 +122,19 @@ SEXP ffi_mt_triangular(SEXP g, SEXP n, SEXP min_, SEXP max_, SEXP mode_) {
   if (!every_draw(count, [](double low, double high) { return std::isfinite(high - low); }, min, max)) {
     Rf_error("`min` and `max` must be a finite width apart.");
   }
-  SEXP out;
   if (Rf_isNull(mode_)) {
-    out = fill_mt<double>(state, count, [](MtBlockEngine& e, double low, double high) { return vemo::variate_triangular(e, low, high); },
-        min, max);
-    return out;
+    return fill_mt<double>(
+        state, count, [](auto& e, double low, double high) { return vemo::variate_triangular(e, low, high); }, min,
+        max);
   }
   const Recycled mode = read_param({mode_, "mode", FINITE}, count);
   const auto inside = [](double low, double high, double c) {
     return low <= high ? low <= c && c <= high : high <= c && c <= low;
   };
   if (!every_draw(count, inside, min, max, mode)) Rf_error("`mode` must lie between `min` and `max`.");
-  out = fill_mt<double>(state, count,
-      [](MtBlockEngine& e, double low, double high, double c) { return vemo::variate_triangular(e, low, high, c); },
+  return fill_mt<double>(
+      state, count, [](auto& e, double low, double high, double c) { return vemo::variate_triangular(e, low, high, c); },
       min, max, mode);
-  return out;
 }
 
 SEXP ffi_mt_pareto(SEXP g, SEXP n, SEXP shape) {
@@ -163,21 +148,19 @@ SEXP ffi_mt_weibull(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
   const int count = generator_count(n, "n");
   const Recycled shape = read_param({shape_, "shape", ABOVE_0}, count);
   const Recycled scale = read_param({scale_, "scale", ABOVE_0}, count);
-  SEXP out;
-  if (all_scalar(shape, scale)) {
-    // In passes (uniforms, logarithms, powers): the library calls of one
-    // pass overlap, where a call of pow would wait on its log.
-    const double a = shape[0], b = scale[0];
-    out = fill_vector<double>(count, [state, a, b](double* values, int start, int end) {
-      mt_fill_doubles(state, values + start, end - start);
-      for (int i = start; i < end; ++i) values[i] = -std::log(1.0 - values[i]);
-      const double power = 1.0 / a;
-      for (int i = start; i < end; ++i) values[i] = b * std::pow(values[i], power);
-    });
-  } else {
-    out = fill_mt<double>(state, count, [](MtBlockEngine& e, double a, double b) { return vemo::variate_weibull(e, a, b); }, shape, scale);
+  if (!all_scalar(shape, scale)) {
+    return fill_mt<double>(
+        state, count, [](auto& e, double a, double b) { return vemo::variate_weibull(e, a, b); }, shape, scale);
   }
-  return out;
+  // In passes (uniforms, logarithms, powers): the library calls of one pass
+  // overlap, where a call of pow would wait on its log.
+  const double a = shape[0], b = scale[0];
+  return fill_vector<double>(count, [state, a, b](double* values, int start, int end) {
+    mt_fill_doubles(state, values + start, end - start);
+    for (int i = start; i < end; ++i) values[i] = -std::log(1.0 - values[i]);
+    const double power = 1.0 / a;
+    for (int i = start; i < end; ++i) values[i] = b * std::pow(values[i], power);
+  });
 }
 
 namespace {
@@ -221,11 +204,9 @@ SEXP binomial_fill(MtState* state, int count, const Recycled& size, const Recycl
 SEXP ffi_mt_binomial(SEXP g, SEXP n, SEXP size_, SEXP prob_) {
   MtState* state = generator_mt(g);
   const int count = generator_count(n, "n");
-  const Recycled size = read_param({size_, "size", BINOMIAL_SIZE}, count);
+  const Recycled size = read_param({size_, "size", WIDE_BINOMIAL_SIZE}, count);
   const Recycled prob = read_param({prob_, "prob", PROBABILITY}, count);
-  SEXP out = all_int(size) ? binomial_fill<int>(state, count, size, prob)
-                                  : binomial_fill<double>(state, count, size, prob);
-  return out;
+  return all_int(size) ? binomial_fill<int>(state, count, size, prob) : binomial_fill<double>(state, count, size, prob);
 }
 
 namespace {
@@ -253,15 +234,13 @@ SEXP ffi_mt_randrange(SEXP g, SEXP start_, SEXP stop_, SEXP step_, SEXP size) {
   const int count = generator_count(size, "size");
   const Recycled start = read_param({start_, "start", RANGE_END}, count);
   const Recycled step = read_param({step_, "step", RANGE_END}, count);
-  SEXP out;
   if (Rf_isNull(stop_)) {
     if (any_element(step, [](double s) { return s != 1.0; })) Rf_error("`step` must be 1 when `stop` is NULL.");
     if (any_element(start, [](double s) { return s < 1.0; })) {
       Rf_error("`start` must be at least 1 when `stop` is NULL.");
     }
-    out = all_int(start) ? randrange_below_fill<int>(state, count, start)
-                                : randrange_below_fill<double>(state, count, start);
-    return out;
+    return all_int(start) ? randrange_below_fill<int>(state, count, start)
+                          : randrange_below_fill<double>(state, count, start);
   }
   const Recycled stop = read_param({stop_, "stop", RANGE_END}, count);
   if (any_element(step, [](double s) { return s == 0.0; })) Rf_error("`step` must not be 0.");
@@ -272,9 +251,8 @@ SEXP ffi_mt_randrange(SEXP g, SEXP start_, SEXP stop_, SEXP step_, SEXP size) {
     Rf_error("The range from `start` to `stop` by `step` must not be empty.");
   }
   const bool narrow = all_int(start) && all_int(stop);
-  out = narrow ? randrange_fill<int>(state, count, start, stop, step)
-               : randrange_fill<double>(state, count, start, stop, step);
-  return out;
+  return narrow ? randrange_fill<int>(state, count, start, stop, step)
+                : randrange_fill<double>(state, count, start, stop, step);
 }
 
 SEXP ffi_mt_randbytes(SEXP g, SEXP n) {
@@ -294,43 +272,22 @@ SEXP ffi_mt_randbytes(SEXP g, SEXP n) {
 // single values they run the same code as before; each draw uses one uniform
 // (two outputs) for the first two, so a chunk of uniforms is drawn at once.
 
-SEXP ffi_mt_uniform_recycled(SEXP g, SEXP n, SEXP min_, SEXP max_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled min = read_param({min_, "min", FINITE}, count);
-  const Recycled max = read_param({max_, "max", FINITE}, count);
-  SEXP out;
-  if (all_scalar(min, max)) {
-    const double low = min[0], high = max[0];
-    out = fill_vector<double>(count, [state, low, high](double* values, int start, int end) {
-      mt_fill_uniform(state, values + start, end - start, low, high);
-    });
-  } else {
-    out = fill_vector<double>(count, [&](double* values, int start, int end) {
-      mt_fill_doubles(state, values + start, end - start);
-      for (int i = start; i < end; ++i) values[i] = vemo::uniform_from(values[i], min[i], max[i]);
-    });
-  }
-  return out;
+SEXP ffi_mt_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max) {
+  return uniform_draws(generator_mt(g), n, min, max, mt_fill_uniform, mt_fill_doubles);
 }
 
 SEXP ffi_mt_exponential_recycled(SEXP g, SEXP n, SEXP rate_) {
   MtState* state = generator_mt(g);
   const int count = generator_count(n, "n");
   const Recycled rate = read_param({rate_, "rate", ABOVE_0}, count);
-  SEXP out;
   if (rate.scalar()) {
     const double r = rate[0];
-    out = fill_vector<double>(count, [state, r](double* values, int start, int end) {
+    return fill_vector<double>(count, [state, r](double* values, int start, int end) {
       mt_fill_exponential(state, values + start, end - start, r);
     });
-  } else {
-    out = fill_vector<double>(count, [&](double* values, int start, int end) {
-      mt_fill_doubles(state, values + start, end - start);
-      for (int i = start; i < end; ++i) values[i] = vemo::exponential_from(values[i], rate[i]);
-    });
   }
-  return out;
+  return fill_mapped(count, [state](double* out, int k) { mt_fill_doubles(state, out, k); },
+                     [](double u, double r) { return vemo::exponential_from(u, r); }, rate);
 }
 
 SEXP ffi_mt_randn_recycled(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
@@ -338,7 +295,5 @@ SEXP ffi_mt_randn_recycled(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
   const int count = generator_count(n, "n");
   const Recycled mean = read_param({mean_, "mean", FINITE}, count);
   const Recycled sd = read_param({sd_, "sd", FROM_0}, count);
-  SEXP out = fill_each<double>(
-      count, [state](double m, double s) { return mt_polar(state, m, s); }, mean, sd);
-  return out;
+  return fill_each<double>(count, [state](double m, double s) { return mt_polar(state, m, s); }, mean, sd);
 }

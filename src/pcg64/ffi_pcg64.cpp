@@ -45,8 +45,7 @@ SEXP ffi_pcg64_seed(SEXP ptr, SEXP seed) {
 // A negative (or NA) count from a bare handle is left to R's allocator,
 // which refuses it.
 SEXP ffi_pcg64_random(SEXP g, SEXP n) {
-  Pcg64State* state = generator_pcg64(g);
-  return fill_by(state, routine_count(g, n, "n", nullptr), pcg64_fill_doubles);
+  return fill_counted(g, n, generator_pcg64(g), pcg64_fill_doubles, nullptr);
 }
 
 // R's integers are the core's int32_t. Each chunk leaves a true record (spare

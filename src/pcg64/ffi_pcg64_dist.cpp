@@ -23,8 +23,6 @@ namespace {
 
 using vemo::detail::rounded;
 
-constexpr Domain POISSON_MEAN = FROM_0.to(1e13);
-
 // Means below which single-valued Poisson fills walk several chains of
 // products at once (pcg64_poisson_fill.h): above, they seldom meet soon.
 constexpr double POISSON_CHAINS_BELOW = 6.0;
@@ -108,22 +106,8 @@ SEXP spread_param(SEXP rate, SEXP scale, Spread spread) {
 
 }  // namespace
 
-SEXP ffi_pcg64_uniform_recycled(SEXP g, SEXP n, SEXP min_, SEXP max_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled min = read_param({min_, "min", FINITE}, count);
-  const Recycled max = read_param({max_, "max", FINITE}, count);
-  if (all_scalar(min, max)) {
-    // Single ends: the bulk path the routine has always taken.
-    const double lo = min[0], hi = max[0];
-    return fill_vector<double>(count, [state, lo, hi](double* values, int start, int end) {
-      pcg64_fill_uniform(state, values + start, static_cast<std::size_t>(end - start), lo, hi);
-    });
-  }
-  return fill_vector<double>(count, [&](double* values, int start, int end) {
-    pcg64_fill_doubles(state, values + start, static_cast<std::size_t>(end - start));
-    for (int i = start; i < end; ++i) values[i] = vemo::uniform_from(values[i], min[i], max[i]);
-  });
+SEXP ffi_pcg64_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max) {
+  return uniform_draws(generator_pcg64(g), n, min, max, pcg64_fill_uniform, pcg64_fill_doubles);
 }
 
 SEXP ffi_pcg64_normal(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {

@@ -11,25 +11,14 @@
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
 
-SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min_, SEXP max_) {
+SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max) {
   Pcg64State* state = handle_pcg64(ptr);
-  const int count = arg_count(n, "`n` must be non-negative.");
-  const double min = arg_finite(min_, "`min` and `max` must be finite.");
-  const double max = arg_finite(max_, "`min` and `max` must be finite.");
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, count));
-  double* values = REAL(out);
-  for (int start = 0; start < count; start = vemo_chunk_end(start, count)) {
-    R_CheckUserInterrupt();
-    const int end = vemo_chunk_end(start, count);
-    pcg64_fill_uniform(state, values + start, static_cast<std::size_t>(end - start), min, max);
-  }
-  UNPROTECT(1);
-  return out;
+  const UniformArgs args = arg_uniform(n, min, max);
+  return fill_range_by(state, args.count, args.min, args.max, pcg64_fill_uniform);
 }
 
 SEXP ffi_pcg64_uint32(SEXP g, SEXP n) {
-  Pcg64State* state = generator_pcg64(g);
-  return fill_by(state, routine_count(g, n, "n", "`n` must be non-negative."), pcg64_fill_uint32);
+  return fill_counted(g, n, generator_pcg64(g), pcg64_fill_uint32);
 }
 
 // Fisher-Yates from the top: position i swaps with an interval draw in [0, i].

@@ -53,6 +53,13 @@ returns_count_matrix <- function(count_arg, prob_arg) {
       identical(dim(value), c(length(args[[prob_arg]]), coerced_count(args[[count_arg]])))
   }
 }
+# A double matrix of `count_arg` rows, one column per element of args[[alpha_arg]].
+returns_double_rows <- function(count_arg, alpha_arg) {
+  function(value, args) {
+    is.double(value) && identical(names(attributes(value)), "dim") &&
+      identical(dim(value), c(coerced_count(args[[count_arg]]), length(args[[alpha_arg]])))
+  }
+}
 # A copy of x with its elements moved: same type, length and attributes.
 returns_permuted <- function(value, args) {
   identical(typeof(value), typeof(args[[1L]])) && identical(attributes(value), attributes(args[[1L]])) &&
@@ -101,6 +108,8 @@ returns_decimal_words <- function(value, args) {
   is.double(value) && length(value) >= 1L && all(value >= 0 & value < 2^32 & value == trunc(value))
 }
 returns_anchor <- function(value, args) is.integer(value) && length(value) == 0L
+returns_flag <- function(value, args) is.logical(value) && length(value) == 1L && !is.na(value)
+returns_base_kind <- function(value, args) is.null(value) || value %in% c("pcg64", "mt19937")
 returns_pcg64_state <- function(value, args) {
   is_words <- function(x) is.double(x) && length(x) == 4L && all(x >= 0 & x < 2^32 & x == trunc(x))
   is.list(value) && length(value) == 4L && is.null(names(value)) &&
@@ -125,6 +134,9 @@ routine_table <- list(
   ffi_mt_seed_bytes = list(kind = "mt", returns = returns_null, valid = list(
     list(charToRaw("abc")), list(raw()), list(raw(5)), list(as.raw(0:255))
   )),
+  ffi_mt_seed_bytes_digest = list(kind = "mt", returns = function(value, args) {
+    is.raw(value) && length(value) == 64L && is.null(attributes(value))
+  }, valid = list(list(charToRaw("abc")), list(raw()), list(as.raw(0:255)))),
   ffi_mt_random = list(kind = "mt", returns = returns_doubles(1L), valid = list(
     list(5L), list(0L), list(700)
   )),
@@ -333,6 +345,72 @@ routine_table <- list(
   ffi_mt_poisson = list(kind = "mt", returns = returns_positions(1L), valid = list(
     list(5L, 4), list(0L, 0), list(6, c(0, 1000, 1e13))
   )),
+  # The legacy family's continuous draws.
+  ffi_mt_np_exponential = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 1), list(0L, 2), list(50, c(1, 1e300))
+  )),
+  ffi_mt_np_gamma = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 2.5, 1), list(0L, 0.5, 2), list(50, c(0, 0.3, 1, 5), c(1, 3))
+  )),
+  ffi_mt_np_beta = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 2, 3), list(0L, 0.5, 0.5), list(50, c(1e-300, 0.4, 5), c(2.1e-307, 0.7))
+  )),
+  ffi_mt_np_chisq = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 3, NULL), list(0L, 1, 0), list(50, c(0.5, 3), c(0, 2, 2e13))
+  )),
+  ffi_mt_np_f = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 3, 7, NULL), list(0L, 1, 1, 0), list(50, c(0.1, 3), c(7, 1e299), c(0, 2, 2e13))
+  )),
+  ffi_mt_np_t = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 5), list(0L, 1), list(50, c(0.1, 3, 1e300))
+  )),
+  ffi_mt_np_cauchy = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 1, 2), list(50, c(0, -1), c(1, 1e-300))
+  )),
+  ffi_mt_np_lognormal = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 1, 0), list(50, c(0, 700), c(1, 0, 2))
+  )),
+  ffi_mt_np_pareto = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 3), list(0L, 1), list(50, c(1e-300, 3))
+  )),
+  ffi_mt_np_weibull = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 1.5, 1), list(0L, 0, 2), list(50, c(0, 1e-300, 2), c(1, 3))
+  )),
+  ffi_mt_np_power = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 3), list(0L, 1), list(50, c(1e-300, 3))
+  )),
+  ffi_mt_np_laplace = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 1, 2), list(50, c(0, -1), c(1, 1e300))
+  )),
+  ffi_mt_np_gumbel = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 1, 2), list(50, c(0, -1), c(1, 1e300))
+  )),
+  ffi_mt_np_logistic = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1), list(0L, 1, 2), list(50, c(0, -1), c(1, 1e300))
+  )),
+  ffi_mt_np_rayleigh = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 1), list(0L, 2), list(50, c(1, 1e300))
+  )),
+  ffi_mt_np_wald = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 3, 2), list(0L, 1, 1), list(50, c(1e-150, 1e5, 3), c(1, 1e150))
+  )),
+  ffi_mt_np_triangular = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 1, 0.3), list(0L, -1, 1, 1), list(50, c(0, -1e150), c(1, 0), c(0, 0))
+  )),
+  ffi_mt_np_vonmises = list(kind = "mt", returns = returns_doubles(1L), valid = list(
+    list(5L, 0, 4), list(0L, 1, 0), list(50, c(-1e300, 2), c(0, 1e-9, 1e-6, 1e15))
+  )),
+  ffi_mt_np_dirichlet = list(kind = "mt", returns = returns_double_rows(1L, 2L), valid = list(
+    list(5L, c(1, 2, 3)), list(0L, 0.5), list(50, c(1e-300, 2.1e-307, 1e-3))
+  )),
+  # Base R's generator: a hand-over waits for R to set the generator up, and
+  # the settling that comes next in the table ends the wait.
+  ffi_base_rng_hand_over = list(kind = "none", returns = returns_null, valid = list(
+    list("pcg64", NULL), list("mt19937", mt19937(3)), list("pcg64", pcg64(3))
+  )),
+  ffi_base_rng_settle = list(kind = "none", returns = returns_flag, valid = list(list())),
+  ffi_base_rng_kind = list(kind = "none", returns = returns_base_kind, valid = list(list())),
+  ffi_base_rng_state = list(kind = "none", returns = returns_handle, valid = list(list())),
   ffi_pcg64_sample_replace = list(kind = "pcg64", returns = returns_positions(2L), valid = list(
     list(10, 5L), list(1, 3L), list(2^40, 3L), list(0, 0L)
   )),
@@ -364,6 +442,7 @@ routine_table <- list(
     list(-2^53, 2^53, 3L), list(2^40, 2^40, 2L)
   ))
 )
+
 
 handle_messages <- list(
   mt = c(not_handle = "`ptr` must be a `vemo_mt` external pointer.",

@@ -17,3 +17,12 @@ hex_bits <- function(x) {
   vapply(x, function(v) paste(rev(as.character(writeBin(v, raw(), endian = "little"))), collapse = ""),
          character(1))
 }
+
+# Under valgrind, long double has double precision, so R's parser reads some
+# 17-digit literals as the neighbouring double, and its emulation of libm's
+# instructions can change the last bit of log and sin: the tests that compare
+# such answers exactly are skipped there (the plain run checks them; valgrind
+# checks memory use).
+skip_on_valgrind <- function() {
+  if (nzchar(Sys.getenv("VEMO_VALGRIND"))) skip("valgrind computes long double in double precision")
+}

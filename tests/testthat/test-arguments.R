@@ -181,7 +181,7 @@ test_that("classed numbers are refused in a state", {
 test_that("messages use the right article and describe long vectors by their length", {
   g <- mt19937()
   expect_error(mt_random(g, 1:2), "not an integer vector of length 2.", fixed = TRUE)
-  expect_error(mt_randbelow(g, "7"), "not a character value.", fixed = TRUE)
+  expect_error(mt_randbelow(g, "7"), "not \"7\".", fixed = TRUE)
   expect_error(mt_shuffle(g, long_vector()),
                "`x` must be a vector of at most 2147483647 elements, not a double vector of length 2147483648.",
                fixed = TRUE, class = "vemo_error_argument")

@@ -14,14 +14,6 @@ cases <- list(
   list(name = "MT19937 jumps", streams = mt_streams, task = mt_task)
 )
 
-# Workers find this package where this session does.
-with_worker_libs <- function(code) {
-  old <- Sys.getenv("R_LIBS", unset = NA)
-  Sys.setenv(R_LIBS = paste(.libPaths(), collapse = .Platform$path.sep))
-  on.exit(if (is.na(old)) Sys.unsetenv("R_LIBS") else Sys.setenv(R_LIBS = old))
-  code
-}
-
 test_that("streams give the same results serially and on a PSOCK cluster, however chunked", {
   with_worker_libs({
     cl <- parallel::makeCluster(2L)

@@ -237,6 +237,7 @@ test_that("all.equal() compares generators by kind and complete state", {
 })
 
 test_that("uniform ranges must have a finite width and rates must keep deviates finite", {
+  skip_on_valgrind()
   g <- mt19937(1)
   p <- pcg64(1)
   wide <- list(quote(mt_uniform(g, 3, -1e308, 1e308)), quote(pcg64_uniform(p, 3, -1e308, 1e308)),
@@ -265,6 +266,7 @@ test_that("uniform ranges must have a finite width and rates must keep deviates 
 })
 
 test_that("the vectorised checks name the first offending draw", {
+  skip_on_valgrind()
   expect_error(check_uniform_bounds(c(0, -1e308, 5), c(1, 1e308, 6), call = NULL),
                "The range from `min` = -1e308 to `max` = 1e308 (draw 2) is too wide", fixed = TRUE)
   expect_error(check_uniform_bounds(0, c(1, 2, Inf), call = NULL), "(draw 3)", fixed = TRUE)

@@ -20,11 +20,13 @@ test_that("Box-Muller deviates come in pairs, the second from the cache", {
 })
 
 test_that("polar deviates on a new handle", {
+  skip_on_valgrind()
   expect_bits(ffi("ffi_mt_np_randn", mt_handle(), 3L, 0, 1),
               c(0.4644982638709743, 0.6202001216069017, -1.5640434149388383))
 })
 
 test_that("each product is rounded before it is added", {
+  skip_on_valgrind()
   expect_bits(gauss_calls(mt_handle(), 0.3, 1.7, 4),
               c(1.9009161879571295, -2.074182777991955, -0.8555145617333157, 0.9298560646831218))
   expect_bits(ffi("ffi_mt_np_randn", mt_handle(), 14L, 0, 1)[11:14],
@@ -33,6 +35,7 @@ test_that("each product is rounded before it is added", {
 })
 
 test_that("the cache is shared by both methods in both directions", {
+  skip_on_valgrind()
   h <- mt_handle()
   expect_bits(ffi("ffi_mt_gauss", h, 0, 1), 0.9417154046806644)
   expect_bits(ffi("ffi_mt_np_randn", h, 2L, 0, 1), c(-1.3965781047011498, -1.5640434149388383))
@@ -79,6 +82,7 @@ test_that("handle errors come before argument errors", {
 })
 
 test_that("the R API draws as the routines do", {
+  skip_on_valgrind()
   g <- mt19937()
   expect_bits(c(mt_gauss(g), mt_gauss(g, mu = 3.5, sigma = 2)), c(0.9417154046806644, -1.3965781047011498 * 2 + 3.5))
   expect_bits(mt_randn(mt19937(), 3), c(0.4644982638709743, 0.6202001216069017, -1.5640434149388383))

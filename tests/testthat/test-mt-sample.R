@@ -13,6 +13,7 @@ expect_matches_oracle <- function(draw, oracle, label, seed = NULL) {
 }
 
 test_that("uniform ranges and exponentials follow the rule, each step rounded", {
+  skip_on_valgrind()
   # Ends that are not binary fractions: a fused multiply-add would change
   # the last bit of some of these values.
   uniform <- list(c(0, 1), c(0.1, 0.7), c(-3.3, 1e6 / 7), c(5, -2.2), c(2.5, 2.5))
@@ -169,7 +170,7 @@ test_that("bad arguments are refused with a message naming them, before drawing"
     list(function() mt_sample_int(g, 10, -1), "`size` must be a single whole number from 0"),
     list(function() mt_sample_int(g, 10, NA), "`size` must be a single whole number from 0"),
     list(function() mt_sample_int(g, 10, 11), "`size` must be at most `n` (10) without replacement, not 11."),
-    list(function() mt_sample(g, 1:3, 4), "`size` must be at most `n` (3) without replacement, not 4."),
+    list(function() mt_sample(g, 1:3, 4), "`size` must be at most the number of elements of `x` (3) without replacement, not 4."),
     list(function() mt_sample_int(g, 10.5, 2), "`n` must be a single whole number from 0 to 9007199254740992"),
     list(function() mt_sample_int(g, -1, 0), "`n` must be a single whole number from 0"),
     list(function() mt_sample_int(g, 2^53 + 2, 1), "`n` must be a single whole number from 0"),
@@ -225,4 +226,18 @@ test_that("the routines refuse what the R API would not pass them, before drawin
     expect_error(do.call(ffi, c(case[1], list(h), case[2:(n - 1)])), case[[n]], fixed = TRUE, label = case[[1]])
   }
   expect_identical(ffi("ffi_mt_random", h, 1L), 0.8444218515250481)
+})
+
+test_that("refusals of mt_sample() speak of x, and name the value given", {
+  g <- mt19937()
+  expect_error(mt_sample(g, 10, 3), paste(
+    "`size` must be at most the number of elements of `x` (1) without replacement, not 3;",
+    "to sample from `1:x`, use `mt_sample_int()`."), fixed = TRUE, class = "vemo_error_argument")
+  expect_error(mt_sample_int(g, 2, 3), "`size` must be at most `n` (2) without replacement, not 3.",
+               fixed = TRUE, class = "vemo_error_argument")
+  state <- pcg64_get_state(pcg64(1))
+  state$state <- "0xZZ"
+  expect_error(pcg64_set_state(pcg64(1), state), 'optionally after `0x`, not "0xZZ".', fixed = TRUE,
+               class = "vemo_error_argument")
+  expect_error(mt_randbelow(g, strrep("7", 100)), sprintf('not "%s".', strrep("7", 60)), fixed = TRUE)
 })

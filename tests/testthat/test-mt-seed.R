@@ -7,6 +7,7 @@ seeded_stream <- function(routine, seed, n = 1L) {
 }
 
 test_that("key seeding gives the known streams", {
+  skip_on_valgrind()
   cases <- list(
     list(key = 42, expected = 0.6394267984578837),
     list(key = c(0, 1), expected = 0.11299430095636409),  # the words of 2^32
@@ -35,6 +36,7 @@ test_that("an empty key is the default seed whatever its type; others are coerce
 })
 
 test_that("byte seeding hashes the bytes and skips leading zero bytes", {
+  skip_on_valgrind()
   cases <- list(
     list(bytes = charToRaw("abc"), expected = 0.7720246314157545),
     list(bytes = raw(), expected = 0.9602256525641875),
@@ -256,4 +258,51 @@ test_that("the seeding functions refuse bad seeds with clear messages, state unc
                  fixed = TRUE, class = "vemo_error_argument")
   }
   expect_identical(mt_get_state(g), saved)
+})
+
+test_that("print() shows how a generator was seeded, never a string seed itself", {
+  digest_of <- function(bytes) {
+    paste0(paste(format(.Call("ffi_mt_seed_bytes_digest", vemo:::generator_handle(mt19937()), bytes,
+                              PACKAGE = "vemo")[1:8]), collapse = ""), "...")
+  }
+  cases <- list(
+    list(function() mt19937(), "default key"),
+    list(function() mt19937(42), "seed 42"),
+    list(function() mt19937(2^60), "seed 1152921504606846976"),
+    list(function() mt19937("hunter2"), paste("string seed, SHA-512", digest_of(charToRaw("hunter2")))),
+    list(function() mt19937(as.raw(1:3)), paste("3 seed bytes, SHA-512", digest_of(as.raw(1:3)))),
+    list(function() mt_seed_uint32(mt19937(), 5489), "one-word seed 5489 (mt_seed_uint32)"),
+    list(function() mt_seed_words(mt19937(), 1:3), "key words 1 2 3"),
+    list(function() mt_seed_words(mt19937(), 1:9), "key words 1 2 3 4 5 6 7 8 ... (9 words)"),
+    list(function() mt_set_state(mt19937(1), mt_get_state(mt19937(2))), "state set by hand")
+  )
+  for (case in cases) {
+    g <- case[[1]]()
+    expected <- sprintf("<MT19937 generator, %s: live>", case[[2]])
+    expect_identical(format(g), expected)
+    expect_identical(toString(g), expected)
+    expect_output(print(g), expected, fixed = TRUE)
+  }
+  expect_false(grepl("hunter2", format(mt19937("hunter2")), fixed = TRUE))
+  # Assignment shares the handle and so the note; a copy keeps its own.
+  g <- mt19937(1)
+  same <- g
+  copy <- mt_copy(g)
+  mt_seed(same, 7)
+  expect_identical(format(g), "<MT19937 generator, seed 7: live>")
+  expect_identical(format(copy), "<MT19937 generator, seed 1: live>")
+  expect_identical(format(unserialize(serialize(copy, NULL))), "<MT19937 generator, seed 1: live>")
+  # The digest routine seeds exactly as the plain byte seeding.
+  a <- mt19937()
+  b <- mt19937()
+  .Call("ffi_mt_seed_bytes", vemo:::generator_handle(a), as.raw(1:40), PACKAGE = "vemo")
+  .Call("ffi_mt_seed_bytes_digest", vemo:::generator_handle(b), as.raw(1:40), PACKAGE = "vemo")
+  expect_identical(mt_get_state(a), mt_get_state(b))
+})
+
+test_that("a Latin-1 string seeds as its UTF-8 bytes, converted piece by piece", {
+  x <- "caf\xe9 cr\xe8me"
+  Encoding(x) <- "latin1"
+  expect_identical(vemo:::latin1_to_utf8(charToRaw(x), piece = 3), charToRaw(enc2utf8(x)))
+  expect_identical(mt_random(mt19937(x), 2), mt_random(mt19937(charToRaw(enc2utf8(x))), 2))
 })

@@ -65,7 +65,7 @@ test_that("the messages say what was expected and which element or draw was not"
     list(quote(mt_gamma(g, 3, c(1, 2, -1))), "`shape` must hold finite numbers above 0; element 3 is -1."),
     list(quote(mt_gamma(g, 2, 0)), "`shape` must be a finite number above 0, not 0."),
     list(quote(mt_binomial(g, 2, 10, 1.5)), "`prob` must be a number from 0 to 1, not 1.5."),
-    list(quote(mt_binomial(g, 2, "10", 0.5)), "`size` must be a whole number from 0 to 2^53 - 1, not a character value."),
+    list(quote(mt_binomial(g, 2, "10", 0.5)), "`size` must be a whole number from 0 to 2^53 - 1, not \"10\"."),
     list(quote(mt_normal(g, 2, sd = double())),
          "`sd` must be a numeric vector of finite numbers from 0, not a double vector of length 0."),
     list(quote(mt_triangular(g, 2, 0, 1, 2)), "`mode` must be between `min` (0) and `max` (1), not 2."),

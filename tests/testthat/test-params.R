@@ -52,6 +52,38 @@ recycled_rows <- list(
   list(f = pcg64_hypergeometric, params = list(m = c(50, 5), n = c(50, 20, 30), k = c(20, 3)), long = NULL,
        bad = list(m = -1), count = "nn"),
   list(f = pcg64_uniform, params = list(min = c(0, 10), max = c(1, 2, 3)), long = "max", bad = list(max = NaN)),
+  # The legacy family's continuous draws.
+  list(f = mt_np_exponential, params = list(scale = c(1, 0.5, 4)), long = "scale", bad = list(scale = 0)),
+  list(f = mt_np_gamma, params = list(shape = c(0.3, 3, 0), scale = c(1, 2)), long = "shape",
+       bad = list(shape = -1)),
+  list(f = mt_np_beta, params = list(shape1 = c(0.4, 3), shape2 = c(2, 0.3, 5)), long = "shape2",
+       bad = list(shape1 = 0)),
+  list(f = mt_np_chisq, params = list(df = c(0.6, 3, 40)), long = "df", bad = list(df = 0)),
+  list(f = mt_np_chisq, params = list(df = c(0.6, 3), ncp = c(0, 2, 30)), long = "ncp", bad = list(ncp = -1)),
+  list(f = mt_np_f, params = list(df1 = c(3, 0.5), df2 = c(7, 12, 0.25)), long = "df2", bad = list(df1 = 0.01)),
+  list(f = mt_np_f, params = list(df1 = c(3, 0.5), df2 = 7, ncp = c(1.5, 0, 3)), long = "ncp",
+       bad = list(ncp = NA)),
+  list(f = mt_np_t, params = list(df = c(5, 0.5, 1.5)), long = "df", bad = list(df = 0.05)),
+  list(f = mt_np_cauchy, params = list(location = c(0, 1), scale = c(2, 1, 0.5)), long = "location",
+       bad = list(scale = 0)),
+  list(f = mt_np_lognormal, params = list(meanlog = c(0, 1), sdlog = c(1, 0, 2)), long = "sdlog",
+       bad = list(sdlog = -1)),
+  list(f = mt_np_pareto, params = list(shape = c(3, 0.3)), long = "shape", bad = list(shape = 0)),
+  list(f = mt_np_weibull, params = list(shape = c(1.5, 0, 0.7), scale = c(1, 2)), long = "scale",
+       bad = list(shape = -1)),
+  list(f = mt_np_power, params = list(shape = c(3, 0.3)), long = "shape", bad = list(shape = Inf)),
+  list(f = mt_np_laplace, params = list(location = c(0, 1), scale = c(1, 2, 0.5)), long = "scale",
+       bad = list(location = NaN)),
+  list(f = mt_np_gumbel, params = list(location = c(0, 1), scale = c(1, 2, 0.5)), long = "location",
+       bad = list(scale = -2)),
+  list(f = mt_np_logistic, params = list(location = c(0, 1), scale = c(1, 2, 0.5)), long = "scale",
+       bad = list(scale = 0)),
+  list(f = mt_np_rayleigh, params = list(scale = c(1, 3)), long = "scale", bad = list(scale = 0)),
+  list(f = mt_np_wald, params = list(mean = c(3, 0.5), scale = c(2, 10, 1)), long = "mean", bad = list(mean = 0)),
+  list(f = mt_np_triangular, params = list(min = c(-1, 0), max = c(3, 1), mode = c(0.5, 0, 1)), long = NULL,
+       bad = list(max = Inf)),
+  list(f = mt_np_vonmises, params = list(mu = c(1, -2, 3), kappa = c(4, 1e-6, 1e-9, 50)), long = "mu",
+       bad = list(kappa = 2e15)),
   list(f = pcg64_zipf, params = list(a = c(2, 1.5, 4)), long = NULL, bad = list(a = 1))
 )
 
@@ -139,6 +171,8 @@ test_that("domains are worded one way, with numbers as R prints them", {
   expect_error(mt_binomial(mt19937(1), 1, 10, 1 + 2^-52),
                "`prob` must be a number from 0 to 1, not 1.0000000000000002.", fixed = TRUE)
   expect_error(mt_binomial(mt19937(1), 1, 10, 1.5), "not 1.5.", fixed = TRUE)
+  # 0.2 + 0.2 + 0.2 is 0.6000000000000001, shown as R prints it.
+  expect_error(pcg64_multinomial(pcg64(1), 1, 10, c(0.2, 0.2, 0.2)), "must sum to 1, not 0.6.", fixed = TRUE)
 })
 
 test_that("the routines word a refusal as the R checks do", {
@@ -154,4 +188,51 @@ test_that("the routines word a refusal as the R checks do", {
     expect_error(do.call(ffi, case[-length(case)]),
                  sprintf("`%s` must hold %s.", decl$name, decl$domain$many), fixed = TRUE)
   }
+})
+
+test_that("long fills with single parameters answer a time limit at once", {
+  skip_on_valgrind()
+  skip_if(nzchar(Sys.getenv("VEMO_SANITIZED")), "timing under the sanitizers says nothing")
+  # In a child process, each call under a 0.3 s limit; it prints how late it
+  # stopped. A check of the parameters that went over every draw before the
+  # first interrupt check kept these calls going for seconds; the allowance
+  # is wide, as a correct fill stops within one chunk.
+  script <- c(
+    sprintf(".libPaths(%s)", paste(deparse(.libPaths()), collapse = "")),
+    "suppressPackageStartupMessages(library(vemo))",
+    "g <- mt19937(1)",
+    "calls <- list(quote(mt_randrange(g, 0, 10, size = 1e9)), quote(mt_triangular(g, 5e8, 0, 1, 0.3)),",
+    "              quote(mt_binomial(g, 1e9, 1e6, 0.5)))",
+    "for (call in calls) {",
+    "  start <- proc.time()[[3]]",
+    "  setTimeLimit(elapsed = 0.3, transient = TRUE)",
+    "  stopped <- tryCatch({ eval(call); FALSE }, error = function(e) grepl('time limit', conditionMessage(e)))",
+    "  setTimeLimit()",
+    "  cat(stopped, proc.time()[[3]] - start - 0.3, '\\n')",
+    "  gc()",
+    "}"
+  )
+  file <- tempfile(fileext = ".R")
+  writeLines(script, file)
+  out <- system2(file.path(R.home("bin"), "Rscript"), file, stdout = TRUE, timeout = 60)
+  result <- utils::read.table(text = out, col.names = c("stopped", "late"))
+  expect_true(all(result$stopped))
+  expect_true(all(result$late < 0.25), label = paste(result$late, collapse = " "))
+})
+
+test_that("the negative binomial follows one documented bound in R and in the routine", {
+  # Within the bound, though size is far beyond 1e13.
+  x <- pcg64_negative_binomial(pcg64(1), 3, size = 2e13, prob = 0.9999999)
+  expect_length(x, 3L)
+  expect_identical(ffi("ffi_pcg64_negative_binomial", pcg64(1), 3L, 2e13, 0.9999999),
+                   pcg64_negative_binomial(pcg64(1), 3, size = 2e13, prob = 0.9999999))
+  # Just beyond it, for both: (1 - p) / p * (size + 10 sqrt(size)) > 1e13.
+  over <- list(size = 1e13, prob = 0.5)
+  expect_error(do.call(pcg64_negative_binomial, c(list(pcg64(1), 1), over)), "at most 1e13",
+               class = "vemo_error_argument")
+  expect_error(ffi("ffi_pcg64_negative_binomial", pcg_handle(), 1L, over$size, over$prob),
+               "`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13.",
+               fixed = TRUE)
+  # A prob of 1 keeps any size within it.
+  expect_identical(pcg64_negative_binomial(pcg64(1), 2, 1e300, 1), c(0L, 0L))
 })

@@ -10,7 +10,7 @@ test_that("bad parameters are refused with a classed error naming them, before d
     list(quote(pcg64_normal(g, 2, sd = -1)), "`sd` must be a finite number from 0, not -1."),
     list(quote(pcg64_normal(g, 2, sd = c(1, Inf))), "`sd` must hold finite numbers from 0; element 2 is Inf."),
     list(quote(pcg64_normal(g, 2, mean = double())), "`mean` must be a numeric vector of finite numbers"),
-    list(quote(pcg64_normal(g, 2, mean = "1")), "`mean` must be a finite number, not a character value."),
+    list(quote(pcg64_normal(g, 2, mean = "1")), "`mean` must be a finite number, not \"1\"."),
     list(quote(pcg64_normal(g, -1)), "`n` must be a single whole number from 0"),
     list(quote(pcg64_poisson(g, NULL, 3)), "`n` must be a single whole number from 0"),
     list(quote(pcg64_normal(mt19937())), "`g` must be a generator created by `pcg64()`"),

@@ -59,13 +59,22 @@ struct BinomialInversionSetup {
   int64_t bound;  // a search past this starts over
 };
 
-inline BinomialInversionSetup binomial_inversion_setup(int64_t n, double p) {
-  using detail::rounded;
-  BinomialInversionSetup s;
-  const double nd = static_cast<double>(n);
+namespace detail {
+// A set-up's trials, probability and its complement.
+template <class Setup>
+Setup binomial_setup_of(int64_t n, double p) {
+  Setup s;
   s.n = n;
   s.p = p;
   s.q = 1.0 - p;
+  return s;
+}
+}  // namespace detail
+
+inline BinomialInversionSetup binomial_inversion_setup(int64_t n, double p) {
+  using detail::rounded;
+  BinomialInversionSetup s = detail::binomial_setup_of<BinomialInversionSetup>(n, p);
+  const double nd = static_cast<double>(n);
   s.qn = std::exp(nd * std::log(s.q));
   const double np = nd * p;
   const double reach = np + rounded(10.0 * std::sqrt(rounded(np * s.q) + 1.0));
@@ -106,11 +115,8 @@ struct BinomialBtpeSetup {
 
 inline BinomialBtpeSetup binomial_btpe_setup(int64_t n, double p) {
   using detail::rounded;
-  BinomialBtpeSetup s;
+  BinomialBtpeSetup s = detail::binomial_setup_of<BinomialBtpeSetup>(n, p);
   const double nd = static_cast<double>(n);
-  s.n = n;
-  s.p = p;
-  s.q = 1.0 - p;
   const double np = nd * p;
   s.fm = np + p;
   s.m = static_cast<int64_t>(std::floor(s.fm));
@@ -218,40 +224,40 @@ struct BinomialFreshSetups {
   BinomialBtpeSetup btpe(int64_t n, double p) { return binomial_btpe_setup(n, p); }
 };
 
-// Set-ups kept while (n, p) repeat, keyed on n and the exact bits of p, one
-// for each method: a run of equal parameters computes each once, and every
-// value is the same as with fresh set-ups.
-class BinomialSetups {
+// One method's set-up, kept while (n, p) repeat: keyed on n and the exact
+// bits of p, so a run of equal parameters computes it once, and every value
+// is the same as with a fresh set-up.
+template <class Setup, Setup (*make)(int64_t, double)>
+class BinomialSetupMemo {
  public:
-  const BinomialInversionSetup& inversion(int64_t n, double p) {
-    const uint64_t bits = bits_of(p);
-    if (!has_inversion_ || n != inversion_.n || bits != inversion_bits_) {
-      inversion_ = binomial_inversion_setup(n, p);
-      inversion_bits_ = bits;
-      has_inversion_ = true;
+  const Setup& get(int64_t n, double p) {
+    uint64_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    if (!has_ || n != n_ || bits != bits_) {
+      setup_ = make(n, p);
+      n_ = n;
+      bits_ = bits;
+      has_ = true;
     }
-    return inversion_;
-  }
-  const BinomialBtpeSetup& btpe(int64_t n, double p) {
-    const uint64_t bits = bits_of(p);
-    if (!has_btpe_ || n != btpe_.n || bits != btpe_bits_) {
-      btpe_ = binomial_btpe_setup(n, p);
-      btpe_bits_ = bits;
-      has_btpe_ = true;
-    }
-    return btpe_;
+    return setup_;
   }
 
  private:
-  static uint64_t bits_of(double p) {
-    uint64_t bits;
-    std::memcpy(&bits, &p, sizeof bits);
-    return bits;
-  }
-  BinomialInversionSetup inversion_{};
-  BinomialBtpeSetup btpe_{};
-  uint64_t inversion_bits_ = 0, btpe_bits_ = 0;
-  bool has_inversion_ = false, has_btpe_ = false;
+  Setup setup_{};
+  int64_t n_ = 0;
+  uint64_t bits_ = 0;
+  bool has_ = false;
+};
+
+// Set-ups kept while (n, p) repeat, one for each method.
+class BinomialSetups {
+ public:
+  const BinomialInversionSetup& inversion(int64_t n, double p) { return inversion_.get(n, p); }
+  const BinomialBtpeSetup& btpe(int64_t n, double p) { return btpe_.get(n, p); }
+
+ private:
+  BinomialSetupMemo<BinomialInversionSetup, binomial_inversion_setup> inversion_;
+  BinomialSetupMemo<BinomialBtpeSetup, binomial_btpe_setup> btpe_;
 };
 
 // B(n, p) with the method chosen by the smaller of p and 1 - p, but no first

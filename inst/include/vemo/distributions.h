@@ -63,27 +63,17 @@ normal_tail(Engine& e, uint64_t m) {
   return (m >> 8) & 1u ? -(nor_r + xx) : nor_r + xx;
 }
 
-// Whether a point under layer idx's wedge lies under the normal density.
-template <class Engine>
+// Whether a point under layer idx's wedge lies under the density: the
+// normal's (table fi) when Normal, else the exponential's (table fe).
+template <bool Normal, class Engine>
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((noinline))
 #endif
 bool
-normal_wedge(Engine& e, unsigned idx, double x) {
-  using namespace ziggurat;
+under_wedge(Engine& e, unsigned idx, double x) {
+  const double* f = Normal ? ziggurat::fi : ziggurat::fe;
   const double u = e.random();
-  return rounded((fi[idx - 1] - fi[idx]) * u) + fi[idx] < std::exp((-0.5 * x) * x);
-}
-
-template <class Engine>
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((noinline))
-#endif
-bool
-exponential_wedge(Engine& e, unsigned idx, double x) {
-  using namespace ziggurat;
-  const double u = e.random();
-  return rounded((fe[idx - 1] - fe[idx]) * u) + fe[idx] < std::exp(-x);
+  return rounded((f[idx - 1] - f[idx]) * u) + f[idx] < std::exp(Normal ? (-0.5 * x) * x : -x);
 }
 
 }  // namespace detail
@@ -102,7 +92,7 @@ inline double dist_normal(Engine& e) {
     const double x = detail::flip_sign(static_cast<double>(static_cast<int64_t>(m)) * wi[idx], (w >> 8) & 1u);
     if (m < ki[idx]) return x;
     if (idx == 0) return detail::normal_tail(e, m);
-    if (detail::normal_wedge(e, idx, x)) return x;
+    if (detail::under_wedge<true>(e, idx, x)) return x;
   }
 }
 
@@ -118,7 +108,7 @@ inline double dist_exponential(Engine& e) {
     const double x = static_cast<double>(static_cast<int64_t>(m)) * we[idx];
     if (m < ke[idx]) return x;
     if (idx == 0) return exp_r - std::log1p(-e.random());
-    if (detail::exponential_wedge(e, idx, x)) return x;
+    if (detail::under_wedge<false>(e, idx, x)) return x;
   }
 }
 

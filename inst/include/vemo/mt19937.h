@@ -37,6 +37,7 @@
 #include "variates.h"
 #include "discrete.h"
 #include "distributions.h"
+#include "np_continuous.h"
 
 namespace vemo {
 
@@ -492,24 +493,36 @@ inline double mt_gauss(MtState* state, double mu, double sigma) {
   return detail::rounded(z * sigma) + mu;
 }
 
-// Polar method: mean + sd * z; each attempt costs four outputs and is retried
-// until the point lies strictly inside the unit circle, off its centre.
-inline double mt_polar(MtState* state, double mean, double sd) {
-  using detail::rounded;
+namespace detail {
+
+// The polar method's standard deviate: the cached value, or a fresh pair
+// from uniform(), a source of the record's uniforms, keeping the second.
+// Each attempt takes two uniforms and is retried until the point lies
+// strictly inside the unit circle, off its centre.
+template <class Uniform>
+inline double mt_polar_standard(MtState* state, Uniform uniform) {
   double z;
-  if (!detail::mt_take_cached(state, &z)) {
+  if (!mt_take_cached(state, &z)) {
     double x1, x2, r2;
     do {
       // 2u is exact, so these two could not change if fused; kept uniform.
-      x1 = rounded(2.0 * mt_next_double(state)) - 1.0;
-      x2 = rounded(2.0 * mt_next_double(state)) - 1.0;
+      x1 = rounded(2.0 * uniform()) - 1.0;
+      x2 = rounded(2.0 * uniform()) - 1.0;
       r2 = rounded(x1 * x1) + rounded(x2 * x2);
     } while (r2 >= 1.0 || r2 == 0.0);
     const double f = std::sqrt((std::log(r2) * -2.0) / r2);
-    detail::mt_put_cached(state, x1 * f);
+    mt_put_cached(state, x1 * f);
     z = f * x2;
   }
-  return rounded(z * sd) + mean;
+  return z;
+}
+
+}  // namespace detail
+
+// Polar method: mean + sd * z; each attempt costs four outputs.
+inline double mt_polar(MtState* state, double mean, double sd) {
+  const double z = detail::mt_polar_standard(state, [state] { return mt_next_double(state); });
+  return detail::rounded(z * sd) + mean;
 }
 
 // ---------------------------------------------------------------------------
@@ -612,6 +625,48 @@ class mt19937_draws {
     return variate_randrange(self(), start, stop, step);
   }
   void randbytes(void* out, size_t n) { variate_bytes(self(), static_cast<uint8_t*>(out), n); }
+
+  // The legacy family's continuous draws, as mt_np_exponential(),
+  // mt_np_gamma(), ... in R, one value per call with the domains given there
+  // (see vemo/np_continuous.h). Those that take normals take them from this
+  // engine's cache, as randn() does.
+  double np_standard_exponential() { return vemo::np_standard_exponential(self()); }
+  double np_exponential(double scale = 1.0) { return vemo::np_exponential(self(), scale); }
+  double np_standard_gamma(double shape) { return vemo::np_standard_gamma(self(), shape); }
+  double np_gamma(double shape, double scale = 1.0) { return vemo::np_gamma(self(), shape, scale); }
+  double np_beta(double shape1, double shape2) { return vemo::np_beta(self(), shape1, shape2); }
+  double np_chisq(double df) { return vemo::np_chisq(self(), df); }
+  double np_noncentral_chisq(double df, double ncp) { return vemo::np_noncentral_chisq(self(), df, ncp); }
+  double np_f(double df1, double df2) { return vemo::np_f(self(), df1, df2); }
+  double np_noncentral_f(double df1, double df2, double ncp) {
+    return vemo::np_noncentral_f(self(), df1, df2, ncp);
+  }
+  double np_t(double df) { return vemo::np_t(self(), df); }
+  double np_cauchy(double location = 0.0, double scale = 1.0) { return vemo::np_cauchy(self(), location, scale); }
+  double np_lognormal(double meanlog = 0.0, double sdlog = 1.0) {
+    return vemo::np_lognormal(self(), meanlog, sdlog);
+  }
+  double np_pareto(double shape) { return vemo::np_pareto(self(), shape); }
+  double np_weibull(double shape, double scale = 1.0) { return vemo::np_weibull(self(), shape, scale); }
+  double np_power(double shape) { return vemo::np_power(self(), shape); }
+  double np_laplace(double location = 0.0, double scale = 1.0) {
+    return vemo::np_laplace(self(), location, scale);
+  }
+  double np_gumbel(double location = 0.0, double scale = 1.0) { return vemo::np_gumbel(self(), location, scale); }
+  double np_logistic(double location = 0.0, double scale = 1.0) {
+    return vemo::np_logistic(self(), location, scale);
+  }
+  double np_rayleigh(double scale = 1.0) { return vemo::np_rayleigh(self(), scale); }
+  double np_wald(double mean, double scale) { return vemo::np_wald(self(), mean, scale); }
+  double np_triangular(double min, double max, double mode) {
+    return vemo::np_triangular(self(), min, max, mode);
+  }
+  double np_vonmises(double mu, double kappa) { return vemo::np_vonmises(self(), mu, kappa); }
+  // One row of k values into out; shapes[j] = gamma_shape(alpha[j]), and
+  // logs[0..k) is scratch.
+  void np_dirichlet(const GammaShape* shapes, int k, double* out, double* logs) {
+    vemo::np_dirichlet(self(), shapes, k, out, logs);
+  }
 
   // Jumps ahead, as mt_jump() in R: count times 2^128 outputs. And a jump
   // of any n outputs, given g = mt_jump_poly(n) (see mt_jump_ahead). Both
