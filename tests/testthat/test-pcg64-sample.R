@@ -266,3 +266,38 @@ test_that("draws follow their laws", {
     expect_lt(max(abs(colMeans(x) - c(4, 8, 12))), 0.3)
   }
 })
+
+test_that("integers with the endpoint draw as the range one wider, without forming it", {
+  # Each value is low + L(high - low).
+  cases <- list(c(0, 9), c(-5, 5), c(0, 2^31 - 2), c(-2147483647, 2147483647), c(0, 2^32 - 1),
+                c(0, 2^32), c(-2^40, 2^40), c(0, 2^53), c(-2^53 + 2, 2^53), c(7, 7), c(2^53, 2^53))
+  for (case in cases) {
+    ints <- case[[1]] >= -2147483647 && case[[2]] <= 2147483647
+    for (start in list(pcg64(18), pending(18))) {
+      label <- sprintf("[%s, %s]", format(case[[1]]), format(case[[2]]))
+      expect_sampled(start, function(g) pcg64_integers(g, case[[1]], case[[2]], 20, endpoint = TRUE),
+                     function(src) {
+                       v <- vapply(1:20, function(i) ref_pcg_integer_closed(src, case[[1]], case[[2]]), 0)
+                       if (ints) as.integer(v) else v
+                     }, label)
+    }
+    # The same stream as the half-open range up to high + 1, where that is formed exactly.
+    if (case[[2]] < 2^53 && case[[2]] != 2147483647) {
+      g <- pending(19)
+      twin <- pcg64_copy(g)
+      expect_identical(as.double(pcg64_integers(g, case[[1]], case[[2]], 9, endpoint = TRUE)),
+                       as.double(pcg64_integers(twin, case[[1]], case[[2]] + 1, 9)), label = label)
+      expect_identical(pcg64_get_state(g), pcg64_get_state(twin))
+    }
+  }
+  g <- pending(20)
+  before <- pcg64_get_state(g)
+  expect_error(pcg64_integers(g, 5, 4, endpoint = TRUE),
+               "`high` must be at least `low` \\(5\\) with `endpoint = TRUE`", class = "vemo_error_argument")
+  expect_error(pcg64_integers(g, 5, 5), "`high` must be greater than `low`", class = "vemo_error_argument")
+  expect_error(pcg64_integers(g, 0, 5, endpoint = NA), "`endpoint` must be TRUE or FALSE",
+               class = "vemo_error_argument")
+  expect_error(pcg64_integers(g, 0, 2^53 + 2, endpoint = TRUE), "`high` must be a single whole number",
+               class = "vemo_error_argument")
+  expect_identical(pcg64_get_state(g), before)
+})
