@@ -12,9 +12,10 @@
 #'
 #' **With replacement**, each index is drawn uniformly from `0..n-1` by
 #' Lemire's method, one after another: the high half of a draw times `n`,
-#' drawn again (rarely) when the low half falls below `2^k mod n`. Up to
-#' `n = 2^32` the draws are 32-bit half-words (as [pcg64_integers()] draws
-#' them, sharing its pending half-word); above, whole 64-bit outputs, which
+#' drawn again (rarely) when the low half falls below `2^32 mod n` (`2^64 mod
+#' n` for whole outputs). Below `n = 2^32` the draws are 32-bit half-words,
+#' as [pcg64_integers()] draws them, sharing its pending half-word; at
+#' `n = 2^32` each half-word is the index; above, whole 64-bit outputs, which
 #' leave a pending half-word pending. A population of one draws nothing.
 #'
 #' **With weights** `prob` (and replacement), the cumulative sums `c` of the

@@ -50,9 +50,9 @@ them plus 1.
 \details{
 \strong{With replacement}, each index is drawn uniformly from \verb{0..n-1} by
 Lemire's method, one after another: the high half of a draw times \code{n},
-drawn again (rarely) when the low half falls below \verb{2^k mod n}. Up to
-\code{n = 2^32} the draws are 32-bit half-words (as \code{\link[=pcg64_integers]{pcg64_integers()}} draws
-them, sharing its pending half-word); above, whole 64-bit outputs, which
+drawn again (rarely) when the low half falls below \verb{2^32 mod n} (\verb{2^64 mod n} for whole outputs). Below \code{n = 2^32} the draws are 32-bit half-words,
+as \code{\link[=pcg64_integers]{pcg64_integers()}} draws them, sharing its pending half-word; at
+\code{n = 2^32} each half-word is the index; above, whole 64-bit outputs, which
 leave a pending half-word pending. A population of one draws nothing.
 
 \strong{With weights} \code{prob} (and replacement), the cumulative sums \code{c} of the
