@@ -34,6 +34,7 @@ script_path <- function() {
 
 BENCH_DIR <- dirname(script_path())
 source(file.path(BENCH_DIR, "helpers.R"))
+source(file.path(BENCH_DIR, "paths.R"))
 
 WARM_ENV <- c(MALLOC_MMAP_THRESHOLD_ = "33554432", MALLOC_TRIM_THRESHOLD_ = "1073741824")
 
@@ -41,7 +42,7 @@ WARM_ENV <- c(MALLOC_MMAP_THRESHOLD_ = "33554432", MALLOC_TRIM_THRESHOLD_ = "107
 # Child: time every subject's rows with the package installed in `lib`; save
 # the tables.
 
-bench_child <- function(lib, out, iterations, passes) {
+bench_child <- function(lib, out, iterations, passes, only = NULL) {
   suppressPackageStartupMessages(library(vemo, lib.loc = lib))
   ns <- asNamespace("vemo")
   env <- new.env(parent = ns)  # sees the registered routines and the R API
@@ -54,7 +55,9 @@ bench_child <- function(lib, out, iterations, passes) {
   env$cons <- if (requireNamespace("vemoconsumer", lib.loc = lib, quietly = TRUE)) {
     asNamespace("vemoconsumer")
   }
-  saveRDS(time_subjects(read_subjects(BENCH_DIR), env, iterations, passes), out)
+  subjects <- read_subjects(BENCH_DIR)
+  if (!is.null(only)) subjects <- Filter(function(s) s$file %in% only, subjects)
+  saveRDS(time_subjects(subjects, env, iterations, passes), out)
 }
 
 # ---------------------------------------------------------------------------
@@ -92,12 +95,15 @@ install_tree <- function(root) {
   lib
 }
 
-run_child <- function(script, lib, warm, iterations, passes) {
+# `mode` "--child-paths" times the rows of rows-simd.R alone; `env` adds
+# variables to the child's environment.
+run_child <- function(script, lib, warm, iterations, passes, mode = "--child", env = character()) {
   out <- tempfile(fileext = ".rds")
   unset <- c("-u", "MALLOC_MMAP_THRESHOLD_", "-u", "MALLOC_TRIM_THRESHOLD_")
   set <- if (warm) paste0(names(WARM_ENV), "=", WARM_ENV) else character()
+  set <- c(set, if (length(env)) paste0(names(env), "=", shQuote(env)))
   status <- system2("env", c(unset, set, file.path(R.home("bin"), "Rscript"), shQuote(script),
-                             "--child", shQuote(lib), shQuote(out), iterations, passes))
+                             mode, shQuote(lib), shQuote(out), iterations, passes))
   if (status != 0) stop("the benchmark child process failed")
   readRDS(out)
 }
@@ -121,6 +127,9 @@ load_average <- function() {
 main <- function(args) {
   if (length(args) && args[[1]] == "--child") {
     return(bench_child(args[[2]], args[[3]], as.integer(args[[4]]), as.integer(args[[5]])))
+  }
+  if (length(args) && args[[1]] == "--child-paths") {
+    return(bench_child(args[[2]], args[[3]], as.integer(args[[4]]), as.integer(args[[5]]), only = "rows-simd.R"))
   }
   option <- function(name, default) {
     hit <- grep(sprintf("^--%s=", name), args, value = TRUE)
@@ -156,6 +165,7 @@ main <- function(args) {
   subjects <- read_subjects(BENCH_DIR)
   best <- report(subjects, warm, cold, iterations, runs)
   write_figures(subjects, best, root, cpu)
+  if (option("paths", 1L) == 1L) report_paths(script, lib, iterations, passes, subjects)
   invisible()
 }
 

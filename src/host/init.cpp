@@ -112,6 +112,7 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_base_rng_settle, 0),
     CALLDEF(ffi_base_rng_kind, 0),
     CALLDEF(ffi_base_rng_state, 0),
+    CALLDEF(ffi_simd_paths, 1),
     CALLDEF(ffi_pcg64_sample_replace, 3),
     CALLDEF(ffi_pcg64_sample_int, 4),
     CALLDEF(ffi_pcg64_sample_weighted, 4),

@@ -108,6 +108,7 @@ SEXP ffi_base_rng_hand_over(SEXP kind, SEXP g);
 SEXP ffi_base_rng_settle();
 SEXP ffi_base_rng_kind();
 SEXP ffi_base_rng_state();
+SEXP ffi_simd_paths(SEXP off);
 SEXP ffi_pcg64_sample_replace(SEXP g, SEXP n, SEXP size);
 SEXP ffi_pcg64_sample_int(SEXP g, SEXP n, SEXP size, SEXP shuffle);
 SEXP ffi_pcg64_sample_weighted(SEXP g, SEXP prob, SEXP size, SEXP replace);

@@ -24,16 +24,17 @@ class MtNormalBatch {
  public:
   MtNormalBatch(double mean, double sd) : mean_(mean), sd_(sd), k_(vemo::detail::variate_normal_k()) {}
 
+  template <class L>
   void prepare(const uint32_t* words, int available) {
-    for (int j = 0; j < available / 4; j += MT_LANES) {
+    for (int j = 0; j < available / 4; j += L::N) {
       const uint32_t* w = words + 4 * j;
-      const MtLanes u1 = mt_uniform_lanes(w, 4);
-      const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
-      const MtLanes z = k_ * (u1 - 0.5) / u2;
-      const MtLanes zz = z * z / 4.0;
-      const MtLanes below = 1.0 - u2;
-      const MtLaneMask accept = mt_lane_mask(zz * (1.0 + u2) <= 1.999998 * below);
-      const MtLaneMask reject = mt_lane_mask(zz * (2.0 * u2) >= 1.000001 * (below * (1.0 + u2)));
+      const typename L::D u1 = L::uniform(w, 4);
+      const typename L::D u2 = 1.0 - L::uniform(w + 2, 4);
+      const typename L::D z = k_ * (u1 - 0.5) / u2;
+      const typename L::D zz = z * z / 4.0;
+      const typename L::D below = 1.0 - u2;
+      const typename L::Mask accept = L::mask(zz * (1.0 + u2) <= 1.999998 * below);
+      const typename L::Mask reject = L::mask(zz * (2.0 * u2) >= 1.000001 * (below * (1.0 + u2)));
       mt_store_lanes(z_ + j, z);
       mt_store_lanes(zz_ + j, zz);
       mt_store_lanes(u2_ + j, u2);
@@ -163,13 +164,14 @@ class MtChengAttempts {
  public:
   static constexpr int MIN_COUNT = 512;
 
+  template <class L>
   void prepare(const uint32_t* words, int available) {
     const int attempts = available / 4;
-    for (int j = 0; j < attempts; j += MT_LANES) {
+    for (int j = 0; j < attempts; j += L::N) {
       const uint32_t* w = words + 4 * j;
-      const MtLanes u1 = mt_uniform_lanes(w, 4);
-      const MtLanes u2 = 1.0 - mt_uniform_lanes(w + 2, 4);
-      mt_store_lanes(in_range_ + j, mt_lane_mask(1e-7 < u1) & mt_lane_mask(u1 < 0.9999999));
+      const typename L::D u1 = L::uniform(w, 4);
+      const typename L::D u2 = 1.0 - L::uniform(w + 2, 4);
+      mt_store_lanes(in_range_ + j, L::mask(1e-7 < u1) & L::mask(u1 < 0.9999999));
       mt_store_lanes(z_ + j, u1 * u1 * u2);
       mt_store_lanes(odds_ + j, u1 / (1.0 - u1));
     }
@@ -217,8 +219,9 @@ class MtGammaBatch {
     std::fill(value_, value_ + MT_MAX_ATTEMPTS, 0.0);
   }
 
+  template <class L>
   void prepare(const uint32_t* words, int available) {
-    attempts_.prepare(words, available);
+    attempts_.prepare<L>(words, available);
     int accepted = 0;
     for (int j = 0; j < attempts_.count(); ++j) {
       const bool accepts = attempts_.accepts(shape_, attempts_.verdict(bounds_, attempts_.bin(j), j), j);
@@ -271,8 +274,9 @@ class MtBetaBatch {
     std::fill(value_, value_ + MT_MAX_ATTEMPTS, 0.0);
   }
 
+  template <class L>
   void prepare(const uint32_t* words, int available) {
-    attempts_.prepare(words, available);
+    attempts_.prepare<L>(words, available);
     const bool first_second = second_;
     const int accepted = settle_in_order();
     attempts_.x_of(accepted_at_, accepted, [&](int k) { return shapes_[(first_second + k) & 1]; }, x_);
@@ -345,12 +349,13 @@ class MtBinomialBatch {
   MtBinomialBatch(vemo::detail::BinomialPlan& plan, vemo::detail::BinomialSqueezeMemo* memo)
       : plan_(plan), memo_(memo) {}
 
+  template <class L>
   void prepare(const uint32_t* words, int available) {
     const double a = plan_.a, b = plan_.b;
-    for (int p = 0; p < available / 2; p += MT_LANES) {
-      const MtLanes uniform = mt_uniform_lanes(words + 2 * p, 2);
-      const MtLanes u = uniform - 0.5;
-      const MtLanes us = 0.5 - mt_lanes_abs(u);
+    for (int p = 0; p < available / 2; p += L::N) {
+      const typename L::D uniform = L::uniform(words + 2 * p, 2);
+      const typename L::D u = uniform - 0.5;
+      const typename L::D us = 0.5 - L::abs(u);
       mt_store_lanes(uniform_ + p, uniform);
       mt_store_lanes(us_ + p, us);
       mt_store_lanes(spread_ + p, (2.0 * a / us + b) * u);

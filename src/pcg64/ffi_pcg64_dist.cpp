@@ -63,23 +63,11 @@ Spot spot(double where, double spread) { return Spot{where, spread}; }
 // Parameters used as they are.
 double as_is(double x) { return x; }
 
-// Normals or exponentials with single parameters: runs of outputs through
-// the vector fast path, and one value at a time where a run stops.
+// Normals or exponentials with single parameters, a chunk at a time.
 template <bool Normal>
 SEXP fill_ziggurat(Pcg64State* state, int count, const ZigguratMap& f) {
   return fill_from_words(state, count, [&f](Pcg64Words& words, double* out, std::size_t n) {
-    for (std::size_t i = 0; i < n;) {
-      const std::size_t left = n - i;
-      words.expect(left);
-      const std::size_t avail = words.available();
-      const std::size_t run = (Normal ? ziggurat_normal_run : ziggurat_exponential_run)(
-          words.peek(), avail < left ? avail : left, f, out + i);
-      words.skip(run);
-      i += run;
-      if (i == n) break;
-      words.expect(n - i);
-      out[i++] = ziggurat_finish(f, Normal ? vemo::dist_normal(words) : vemo::dist_exponential(words));
-    }
+    (Normal ? pcg64_fill_normal : pcg64_fill_exponential)(words, f, out, n);
   });
 }
 
@@ -129,6 +117,13 @@ SEXP ffi_pcg64_lognormal(SEXP g, SEXP n, SEXP meanlog_, SEXP sdlog_) {
   const int count = generator_count(n, "n");
   const Recycled meanlog = read_param({meanlog_, "meanlog", FINITE}, count);
   const Recycled sdlog = read_param({sdlog_, "sdlog", FROM_0}, count);
+  if (all_scalar(meanlog, sdlog)) {
+    const ZigguratMap f{ZIG_AFFINE, meanlog[0], sdlog[0]};
+    return fill_from_words(state, count, [&f](Pcg64Words& words, double* out, std::size_t n) {
+      pcg64_fill_normal(words, f, out, n);
+      for (std::size_t i = 0; i < n; ++i) out[i] = std::exp(out[i]);
+    });
+  }
   return fill_outputs<double>(
       state, count, true, spot,
       [](auto& e, const Spot& p) {

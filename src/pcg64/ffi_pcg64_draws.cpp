@@ -10,6 +10,7 @@
 #include "host/routines.h"
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
+#include "pcg64/pcg64_shuffle.h"
 
 SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max) {
   Pcg64State* state = handle_pcg64(ptr);
@@ -26,13 +27,7 @@ SEXP ffi_pcg64_shuffle_perm(SEXP g, SEXP len) {
   Pcg64State* state = generator_pcg64(g);
   const int length = routine_count(g, len, "n", "`len` must be non-negative.");
   return fill_permutation(length, [=](int* perm, int start, int end) {
-    for (int s = start; s < end; ++s) {
-      const int i = length - 1 - s;
-      const int j = static_cast<int>(pcg64_interval(state, static_cast<uint64_t>(i)));
-      const int swap = perm[i];
-      perm[i] = perm[j];
-      perm[j] = swap;
-    }
+    pcg64_shuffle_steps(state, perm, length, start, end);
   });
 }
 

@@ -11,6 +11,8 @@
 
 #include "pcg64/pcg64_bulk_common.h"
 #include "pcg64/pcg64_core.h"
+#include "pcg64/pcg64_words.h"
+#include "simd.h"
 
 // Not on Windows: GCC there cannot align the stack for spilled AVX registers.
 #if defined(VEMO_PCG64_HAS_INT128) && defined(__x86_64__) && \
@@ -214,27 +216,25 @@ void fill(Pcg64Path path, Pcg64State* state, T* out, std::size_t n) {
 // A path the processor lacks falls back to the general one.
 Pcg64Path usable(Pcg64Path path) { return pcg64_path_available(path) ? path : PCG64_PATH_LANES; }
 
-Pcg64Path fastest_path() {
-  if (pcg64_path_available(PCG64_PATH_AVX512)) return PCG64_PATH_AVX512;
-  if (pcg64_path_available(PCG64_PATH_AVX2)) return PCG64_PATH_AVX2;
+}  // namespace
+
+Pcg64Path pcg64_path() {
+#ifdef VEMO_PCG64_SIMD
+  if (vemo_paths.avx512) return PCG64_PATH_AVX512;
+  if (vemo_paths.avx2) return PCG64_PATH_AVX2;
+#endif
   return PCG64_PATH_LANES;
 }
 
-}  // namespace
-
-// The run-time check reads what the compiler's runtime found at load,
-// including whether the system saves the vector registers.
 bool pcg64_path_available(Pcg64Path path) {
   switch (path) {
     case PCG64_PATH_LANES:
       return true;
 #ifdef VEMO_PCG64_SIMD
     case PCG64_PATH_AVX2:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx2");
+      return vemo_paths_present.avx2;
     case PCG64_PATH_AVX512:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+      return vemo_paths_present.avx512;
 #endif
     default:
       return false;
@@ -254,21 +254,18 @@ void pcg64_fill_halves_via(Pcg64Path path, Pcg64State* state, uint32_t* out, std
 }
 
 void pcg64_fill_next64(Pcg64State* state, uint64_t* out, std::size_t n) {
-  fill<NEXT64>(fastest_path(), state, out, n);
+  fill<NEXT64>(pcg64_path(), state, out, n);
 }
 
 void pcg64_fill_doubles(Pcg64State* state, double* out, std::size_t n) {
-  fill<DOUBLES>(fastest_path(), state, out, n);
+  fill<DOUBLES>(pcg64_path(), state, out, n);
 }
 
 void pcg64_fill_halves(Pcg64State* state, uint32_t* out, std::size_t n) {
-  fill<HALVES>(fastest_path(), state, out, n);
+  fill<HALVES>(pcg64_path(), state, out, n);
 }
 
 namespace {
-
-// Outputs made at once for the integer draws: 4 KiB of halves on the stack.
-constexpr std::size_t HALVES_BLOCK = 512;
 
 // The two's-complement reading of a 32-bit word, without an
 // implementation-defined narrowing conversion.
@@ -278,39 +275,23 @@ inline int32_t as_signed32(uint32_t u) {
 
 }  // namespace
 
-// The draws come from a block of outputs made in bulk. A block never holds
-// more outputs than the remaining elements are sure to use (each takes one
-// draw or more, and an output gives two), so every output made is drawn; only
-// the high half of the last one may be left over, and it becomes the spare.
+// The draws come from outputs made in bulk (Pcg64Halves); each element takes
+// one draw or more, which bounds the outputs made ahead.
 void pcg64_fill_lemire_via(Pcg64Path path, Pcg64State* state, int32_t* out, std::size_t n,
                            Pcg64Lemire* lemire) {
   if (n == 0) return;
   path = usable(path);
-  uint32_t halves[2 * HALVES_BLOCK];
-  std::size_t pos = 0, avail = 0;
-  bool made = false;  // whether halves[] holds outputs made here
-  if (state->has_spare32) {
-    halves[0] = state->spare32;
-    avail = 1;
-  }
-  // Called when halves[] is used up and element i still needs a draw.
-  auto refill = [&](std::size_t i) {
-    std::size_t need = (n - i + 1) / 2;
-    std::size_t outputs = need < HALVES_BLOCK ? need : HALVES_BLOCK;
-    fill<HALVES>(path, state, halves, outputs);
-    pos = 0;
-    avail = 2 * outputs;
-    made = true;
-  };
+  Pcg64Halves halves(state, path);
   const uint32_t low = lemire->low;
   const uint32_t range = lemire->range;
 
   std::size_t i = 0;
   while (i < n) {
-    if (pos == avail) refill(i);
+    halves.expect(n - i);
+    halves.ensure();
     // A run of elements whose first draw is accepted as it is.
-    const std::size_t run = n - i < avail - pos ? n - i : avail - pos;
-    const uint32_t* h = halves + pos;
+    const std::size_t run = n - i < halves.available() ? n - i : halves.available();
+    const uint32_t* h = halves.peek();
     std::size_t k = 0;
 #ifdef VEMO_PCG64_SIMD
     if (path == PCG64_PATH_AVX512) k = avx512::lemire_run(h, run, out + i, low, range);
@@ -322,31 +303,25 @@ void pcg64_fill_lemire_via(Pcg64Path path, Pcg64State* state, int32_t* out, std:
       out[i + k] = as_signed32(low + static_cast<uint32_t>(m >> 32));
     }
     i += k;
-    pos += k;
+    halves.skip(k);
     if (k == run) continue;
 
     // Element i's draw has a leftover below range: accepted only if it is
     // not below the threshold, else drawn again.
-    uint64_t m = static_cast<uint64_t>(halves[pos++]) * range;
+    uint64_t m = static_cast<uint64_t>(halves.next32()) * range;
     if (!lemire->has_threshold) {
       lemire->threshold = (0u - range) % range;
       lemire->has_threshold = 1;
     }
     while (static_cast<uint32_t>(m) < lemire->threshold) {
-      if (pos == avail) refill(i);
-      m = static_cast<uint64_t>(halves[pos++]) * range;
+      halves.expect(n - i);
+      m = static_cast<uint64_t>(halves.next32()) * range;
     }
     out[i++] = as_signed32(low + static_cast<uint32_t>(m >> 32));
   }
-  if (made) {
-    // An odd position: the last output's high half was not drawn.
-    state->has_spare32 = static_cast<uint32_t>(pos & 1u);
-    state->spare32 = halves[avail - 1];
-  } else {
-    state->has_spare32 = 0;  // only the earlier spare was drawn
-  }
+  halves.close();
 }
 
 void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire) {
-  pcg64_fill_lemire_via(n >= 32 ? fastest_path() : PCG64_PATH_LANES, state, out, n, lemire);
+  pcg64_fill_lemire_via(n >= 32 ? pcg64_path() : PCG64_PATH_LANES, state, out, n, lemire);
 }

@@ -56,15 +56,18 @@ struct Pcg64Lemire {
 // included) ends exactly as the one-at-a-time draws leave it.
 void pcg64_fill_lemire(Pcg64State* state, int32_t* out, std::size_t n, Pcg64Lemire* lemire);
 
-// The ways the bulk draws can run. The functions above take the fastest the
-// processor has; the _via forms run a given one (or the general one if the
-// processor lacks it), so tests can hold each against the plain stream.
+// The ways the bulk draws can run. The functions above take the fastest of
+// those the library loaded with (simd.h); the _via forms run a given one (or
+// the general one if the processor lacks it), so tests can hold each against
+// the plain stream. pcg64_path_available(): whether the processor has a path
+// and this build carries it.
 enum Pcg64Path {
   PCG64_PATH_LANES,   // four copies in general-purpose registers, anywhere
   PCG64_PATH_AVX2,    // eight copies in 256-bit vectors, x86-64 only
   PCG64_PATH_AVX512,  // sixteen copies in 512-bit vectors, x86-64 only
 };
 bool pcg64_path_available(Pcg64Path path);
+Pcg64Path pcg64_path();  // the one the fills take
 void pcg64_fill_next64_via(Pcg64Path path, Pcg64State* state, uint64_t* out, std::size_t n);
 void pcg64_fill_doubles_via(Pcg64Path path, Pcg64State* state, double* out, std::size_t n);
 void pcg64_fill_halves_via(Pcg64Path path, Pcg64State* state, uint32_t* out, std::size_t n);

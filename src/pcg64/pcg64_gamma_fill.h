@@ -49,19 +49,31 @@ struct Attempts {
     return a;
   }
 
+  // The first branch tests x <= v; the second takes y and tests x <= v + y.
+  // Which branch an attempt takes follows no pattern, so the attempts of the
+  // second are listed first, without a branch, and their logs taken in a
+  // loop of their own.
   void work_out(const vemo::GammaShape& s, std::size_t a) {
     using vemo::detail::rounded;
+    std::size_t seconds = 0;
     for (std::size_t j = 0; j < a; ++j) {
-      // The second branch's y, and its test x <= v + y; the first's is
-      // x <= v, which v + 0 is.
-      const bool first = u[j] <= s.one_minus_a;
-      const double y = first ? 0.0 : -std::log((1.0 - u[j]) / s.a);
-      x[j] = first ? u[j] : s.one_minus_a + rounded(s.a * y);
+      second[seconds] = static_cast<uint16_t>(j);
+      seconds += !(u[j] <= s.one_minus_a);
+      x[j] = u[j];
+      limit[j] = v[j];
+    }
+    for (std::size_t k = 0; k < seconds; ++k) {
+      const std::size_t j = second[k];
+      const double y = -std::log((1.0 - u[j]) / s.a);
+      x[j] = s.one_minus_a + rounded(s.a * y);
       limit[j] = v[j] + y;
     }
     const double power = vemo::detail::opaque(s.inv_a);
     for (std::size_t j = 0; j < a; ++j) x[j] = std::pow(x[j], power);
   }
+
+ private:
+  uint16_t second[MAX_ATTEMPTS];
 };
 
 }  // namespace pcg64_gamma

@@ -5,12 +5,15 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 src="$here/../../src"
-bin="$here/bin"
+bin=${CORE_BIN:-"$here/bin"}  # where the builds go
 mkdir -p "$bin"
 cxx=${CXX:-g++}
 flags=${CORE_CXXFLAGS:-"-std=c++17 -O2 -Wall -Wextra"}
+# What runs each test: nothing for the build machine's own programs, an
+# emulator for a cross-build ("qemu-aarch64 -L /usr/aarch64-linux-gnu").
+runner=${CORE_RUNNER:-}
 include="$here/../../inst/include"
-cores=$(ls "$src"/mt/*.cpp "$src"/pcg64/*.cpp "$src"/hash/*.cpp 2> /dev/null | grep -v '/ffi_')
+cores=$(ls "$src"/simd.cpp "$src"/mt/*.cpp "$src"/pcg64/*.cpp "$src"/hash/*.cpp 2> /dev/null | grep -v '/ffi_')
 passed=0
 failed=0
 # Each test is built twice: as is, and with the plain fallbacks (portable
@@ -39,7 +42,8 @@ for variant in default portable; do
       failed=$((failed + 1))
       continue
     fi
-    out=$("$bin/$name")
+    # shellcheck disable=SC2086
+    out=$($runner "$bin/$name")
     status=$?
     echo "$out" | grep -v '^[0-9]* passed, [0-9]* failed$'
     last=$(echo "$out" | tail -n 1)

@@ -11,7 +11,9 @@
 
 #include "check.h"
 #include "pcg64/pcg64_core.h"
+#include "pcg64/pcg64_words.h"
 #include "pcg64/pcg64_ziggurat.h"
+#include "simd.h"
 #include <vemo/distributions.h>
 #include <vemo/pcg64.h>
 
@@ -442,42 +444,45 @@ static void stream_runs() {
   CHECK(hits.ptrs_fast > 0 && hits.ptrs_slow > 0 && hits.ptrs_reject > 0, "PTRS: every branch seen");
 }
 
-// The vector fast path: over real outputs (with a layer-0 word or a wedge
-// now and then), each run is the longest accepted prefix, valued as the
-// scalar draw values it.
-static void ziggurat_runs() {
-  vemo::pcg64 engine(12);
-  std::vector<uint64_t> words(3000);
-  for (auto& w : words) w = engine.next64();
+// The span fills, over outputs made by each bulk path the processor has: the
+// values, and the record after each call, of one scalar draw after another,
+// for every finish and for calls of many lengths on one record (so that
+// refused words, wedges and tails fall next to the ends of blocks).
+static void ziggurat_fills() {
   const ZigguratMap maps[] = {{ZIG_AFFINE, -2.5, 3.25}, {ZIG_TIMES, 0.0, 0.7},
                               {ZIG_DIVIDE, 0.0, 3.0}, {ZIG_AS_IS, 0.0, 1.0}};
-  long runs = 0, mismatches = 0;
-  for (const ZigguratMap& f : maps) {
-    for (int normal = 0; normal < 2; ++normal) {
-      for (size_t start = 0; start < words.size(); ++start) {
-        std::vector<double> out(words.size() - start);
-        const size_t n = out.size();
-        const size_t run = normal ? ziggurat_normal_run(&words[start], n, f, out.data())
-                                  : ziggurat_exponential_run(&words[start], n, f, out.data());
-        runs += run > 0;
-        for (size_t i = 0; i <= run && start + i < words.size(); ++i) {
-          // Each value of the run as one scalar draw from its word alone.
-          Script one;
-          one.list = {words[start + i]};
-          ScriptEngine e{&one};
-          const double z = normal ? vemo::dist_normal(e) : vemo::dist_exponential(e);
-          if (i < run) {
-            mismatches += !(one.pos == 1 && same_bits(out[i], ziggurat_finish(f, z)));
-          } else if (run % 8 != 0 || run == n) {
-            mismatches += one.pos == 1;  // the run stopped at a word the fast path refuses
+  std::vector<size_t> lengths = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65, 511, 512, 513, 1000, 20000};
+  for (size_t n = 1; n < 6000; n += 1 + n / 7) lengths.push_back(n);
+  const VemoPaths kept = vemo_paths;
+  const VemoPaths word_paths[] = {{true, true, true}, {false, true, true}, {false, false, true}};
+  for (const VemoPaths& p : word_paths) {
+    vemo_paths.avx512 = p.avx512 && vemo_paths_present.avx512;
+    vemo_paths.avx2 = p.avx2 && vemo_paths_present.avx2;
+    long mismatches = 0, records = 0;
+    for (const ZigguratMap& f : maps) {
+      for (int normal = 0; normal < 2; ++normal) {
+        vemo::pcg64 filled(12 + normal), one_by_one(12 + normal);
+        filled.next32();  // a pending half-word, which the fills leave alone
+        one_by_one.next32();
+        for (size_t n : lengths) {
+          std::vector<double> out(n);
+          {
+            Pcg64Words words(&filled.state());
+            (normal ? pcg64_fill_normal : pcg64_fill_exponential)(words, f, out.data(), n);
+            records += !words.drained();
           }
+          for (size_t i = 0; i < n; ++i) {
+            const double z = normal ? vemo::dist_normal(one_by_one) : vemo::dist_exponential(one_by_one);
+            mismatches += !same_bits(out[i], ziggurat_finish(f, z));
+          }
+          records += !same_state(filled.state(), one_by_one.state());
         }
-        start += run;  // the next run starts after the refused word
       }
     }
+    CHECK(mismatches == 0, "ziggurat fills give the scalar draws' values");
+    CHECK(records == 0, "ziggurat fills leave the record after the last output used");
   }
-  CHECK(mismatches == 0, "ziggurat runs agree with the scalar draws");
-  CHECK(runs > 100 || !pcg64_path_available(PCG64_PATH_AVX512), "ziggurat runs were taken");
+  vemo_paths = kept;
 }
 
 // A shape of 0.5 written in the code makes the exponent 2 a constant, which
@@ -531,7 +536,7 @@ int main() {
   stream_runs();
   nothing_drawn();
   known_shapes();
-  ziggurat_runs();
+  ziggurat_fills();
   log_gamma();
   pinned();
   return check_report();

@@ -53,16 +53,17 @@ MtState seeded(uint32_t seed, int skip) {
   return state;
 }
 
-// A new batch's fill against the draw function's loop, from the same state.
-template <class NewBatch, class Draw>
-void check_fill(const char* what, NewBatch new_batch, Draw draw) {
+// A new batch's fill, in the lanes L, against the draw function's loop, from
+// the same state.
+template <class L, class NewBatch, class Draw>
+void check_fill_in(const char* what, NewBatch new_batch, Draw draw) {
   bool same = true;
   for (int skip = 0; skip < 4; ++skip) {
     const int n = 50000;
     MtState batched = seeded(11, skip), drawn = seeded(11, skip);
     std::vector<double> x(n), y(n);
     auto batch = new_batch();
-    mt_fill_attempts(&batched, x.data(), n, batch);
+    mt_fill_attempts_in<L>(&batched, x.data(), n, batch);
     MtBlockEngine e(&drawn);
     for (double& v : y) v = draw(e);
     e.commit();
@@ -70,6 +71,14 @@ void check_fill(const char* what, NewBatch new_batch, Draw draw) {
            std::memcmp(&batched, &drawn, sizeof batched) == 0;
   }
   CHECK(same, what);
+}
+
+template <class NewBatch, class Draw>
+void check_fill(const char* what, NewBatch new_batch, Draw draw) {
+  check_fill_in<MtOneLane>(what, new_batch, draw);
+#ifdef VEMO_MT_VECTOR
+  check_fill_in<MtTwoLanes>(what, new_batch, draw);
+#endif
 }
 
 }  // namespace

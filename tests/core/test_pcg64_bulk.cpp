@@ -8,6 +8,8 @@
 
 #include "check.h"
 #include "pcg64/pcg64_core.h"
+#include "pcg64/pcg64_shuffle.h"
+#include "simd.h"
 
 namespace ref {
 
@@ -69,6 +71,18 @@ int32_t integer(Pcg64State* s, int32_t low, uint32_t range) {
   }
   int64_t v = static_cast<int64_t>(low) + static_cast<int64_t>(m >> 32);
   return static_cast<int32_t>(v);  // low + offset < low + range: in range
+}
+
+// A draw in [0, m], m < 2^32: 32-bit draws under the smallest all-ones mask
+// covering m until one is at most m.
+uint32_t interval(Pcg64State* s, uint32_t m) {
+  uint32_t mask = 0;
+  while (mask < m) mask = mask << 1 | 1u;
+  uint32_t v;
+  do {
+    v = next32(s) & mask;
+  } while (v > m);
+  return v;
 }
 
 }  // namespace ref
@@ -219,6 +233,48 @@ static void integers_match_one_at_a_time(Pcg64Path path) {
   CHECK(bad == 0, "pieces of a long integer run join into one stream");
 }
 
+// Permutations made a piece of steps at a time, as the routine's chunks make
+// them, against Fisher-Yates with one interval draw after another: lengths
+// around the batch of partners, positions that cross powers of two inside a
+// block of draws, and a pending half-word at the start or none.
+static void shuffles_match_one_at_a_time() {
+  struct Case {
+    int32_t length;
+    std::vector<int64_t> cuts;  // where the calls split the length - 1 steps
+  };
+  const Case cases[] = {{0, {}},        {1, {}},          {2, {}},           {3, {1}},
+                        {17, {}},       {513, {}},        {514, {1, 2, 3}},  {1025, {511, 512, 1000}},
+                        {4096, {2047}}, {70000, {16384, 32768, 49152, 65536}}};
+  int bad_perm = 0, bad_record = 0;
+  for (const Case& c : cases) {
+    for (uint32_t seed : {3u, 4u}) {
+      Pcg64State a = seeded(seed), r = seeded(seed);
+      if (seed == 4) {
+        pcg64_next32(&a);
+        ref::next32(&r);
+      }
+      std::vector<int32_t> perm(c.length), want(c.length);
+      for (int32_t i = 0; i < c.length; ++i) perm[i] = want[i] = i + 1;
+      const int64_t steps = c.length > 1 ? c.length - 1 : 0;
+      int64_t from = 0;
+      std::vector<int64_t> ends = c.cuts;
+      ends.push_back(steps);
+      for (int64_t to : ends) {
+        pcg64_shuffle_steps(&a, perm.data(), c.length, from, to);
+        from = to;
+      }
+      for (int64_t s = 0; s < steps; ++s) {
+        const uint32_t i = static_cast<uint32_t>(c.length - 1 - s);
+        std::swap(want[i], want[ref::interval(&r, i)]);
+      }
+      bad_perm += perm != want;
+      bad_record += !same_record(a, r);
+    }
+  }
+  CHECK(bad_perm == 0, "shuffles give the one-at-a-time permutations");
+  CHECK(bad_record == 0, "shuffles leave the record and spare as the single draws do");
+}
+
 // The known seed-42 answers, through the bulk path.
 static void known_answers() {
   Pcg64State s = seeded(42);
@@ -242,10 +298,16 @@ static void known_answers() {
 }
 
 int main() {
+  const VemoPaths kept = vemo_paths;
   for (const Path& p : available_paths()) {
     const int failed_before = checks_failed;
     fills_match_one_at_a_time(p.path);
     integers_match_one_at_a_time(p.path);
+    // The shuffles take the path the library chose.
+    vemo_paths.avx512 = p.path == PCG64_PATH_AVX512;
+    vemo_paths.avx2 = p.path == PCG64_PATH_AVX2;
+    shuffles_match_one_at_a_time();
+    vemo_paths = kept;
     if (checks_failed != failed_before) std::printf("  path: %s\n", p.name);
   }
   known_answers();

@@ -110,6 +110,9 @@ returns_decimal_words <- function(value, args) {
 returns_anchor <- function(value, args) is.integer(value) && length(value) == 0L
 returns_flag <- function(value, args) is.logical(value) && length(value) == 1L && !is.na(value)
 returns_base_kind <- function(value, args) is.null(value) || value %in% c("pcg64", "mt19937")
+returns_paths <- function(value, args) {
+  is.logical(value) && identical(names(value), c("avx512", "avx2", "mt-lanes")) && !anyNA(value)
+}
 returns_pcg64_state <- function(value, args) {
   is_words <- function(x) is.double(x) && length(x) == 4L && all(x >= 0 & x < 2^32 & x == trunc(x))
   is.list(value) && length(value) == 4L && is.null(names(value)) &&
@@ -411,6 +414,10 @@ routine_table <- list(
   ffi_base_rng_settle = list(kind = "none", returns = returns_flag, valid = list(list())),
   ffi_base_rng_kind = list(kind = "none", returns = returns_base_kind, valid = list(list())),
   ffi_base_rng_state = list(kind = "none", returns = returns_handle, valid = list(list())),
+  # Valid calls leave the paths as the library loaded them.
+  ffi_simd_paths = list(kind = "none", returns = returns_paths, valid = list(
+    list(NULL), list(character()), list("")
+  )),
   ffi_pcg64_sample_replace = list(kind = "pcg64", returns = returns_positions(2L), valid = list(
     list(10, 5L), list(1, 3L), list(2^40, 3L), list(0, 0L)
   )),
