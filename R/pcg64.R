@@ -131,9 +131,10 @@ pcg64_random <- function(g, n = 1L) {
 #' Integers in a range from a PCG64 generator
 #'
 #' `pcg64_integers()` draws integers uniformly from `low` up to but not
-#' including `high`, by Lemire's bounded-integer method on 32-bit draws: a
-#' draw is multiplied by the width of the range and the top 32 bits of the
-#' product are the result, with the rare biased products drawn again.
+#' including `high` (or up to `high` itself, with `endpoint = TRUE`), by
+#' Lemire's bounded-integer method on 32-bit draws: a draw is multiplied by
+#' the width of the range and the top 32 bits of the product are the result,
+#' with the rare biased products drawn again.
 #'
 #' Each 64-bit output of the generator serves two 32-bit draws, low half
 #' first. A half left over at the end of one call is used by the next call of
@@ -141,28 +142,53 @@ pcg64_random <- function(g, n = 1L) {
 #' discards it.
 #'
 #' Wider ranges, up to 2^53 in size, use the same method while the width
-#' `high - low` is below 2^32; a width of exactly 2^32 takes each 32-bit
-#' draw as it is; wider ranges use Lemire's method on whole 64-bit outputs,
-#' which leave a pending half-word untouched.
+#' (`high - low`, or `high - low + 1` with `endpoint = TRUE`) is below 2^32; a
+#' width of exactly 2^32 takes each 32-bit draw as it is; wider ranges use
+#' Lemire's method on whole 64-bit outputs, which leave a pending half-word
+#' untouched.
+#'
+#' A range of width 1 (`high = low + 1`, or `high = low` with
+#' `endpoint = TRUE`) still takes one 32-bit draw per value, though every
+#' value is `low`. `endpoint = TRUE` draws exactly as the half-open range up
+#' to `high + 1` would, without forming `high + 1` (so `high` may be 2^53 or
+#' 2147483647 and the values still integers).
 #'
 #' @inheritParams pcg64_seed
-#' @param low,high Bounds of the half-open range \[low, high): whole numbers
-#'   from -2^53 to 2^53, with `low` less than `high`.
+#' @param low,high Bounds of the range: whole numbers from -2^53 to 2^53,
+#'   with `low` less than `high` (or at most `high`, with `endpoint = TRUE`).
 #' @param size Number of values, a whole number from 0.
-#' @return A vector of length `size`, each element in \[low, high): integer
-#'   when both bounds lie within -2147483647 to 2147483647, double otherwise.
+#' @param endpoint Whether `high` is included, `TRUE` or `FALSE`.
+#' @return A vector of length `size`, each element in \[low, high) (or
+#'   \[low, high] with `endpoint = TRUE`): integer when both bounds lie within
+#'   -2147483647 to 2147483647, double otherwise.
 #' @family PCG64 generator
 #' @export
 #' @examples
 #' g <- pcg64()
 #' pcg64_integers(g, 0, 10, 5)
+#' pcg64_integers(g, 1, 6, 5, endpoint = TRUE)
 #' pcg64_integers(g, -2000000000, 2000000000, 3)
 #' pcg64_integers(g, 0, 2^40, 3)
-pcg64_integers <- function(g, low, high, size = 1L) {
+pcg64_integers <- function(g, low, high, size = 1L, endpoint = FALSE) {
   if (missing(g)) abort_missing("g", sys.call())
+  if (!isFALSE(endpoint)) {
+    check_flag(endpoint, "endpoint")
+    check_closed_range(low, high)
+    return(.Call(ffi_pcg64_integers_closed, g, low, high, size))
+  }
   if (check_range(low, high)) {
     .Call(ffi_pcg64_integers, g, low, high, size)
   } else {
     .Call(ffi_pcg64_integers_wide, g, low, high, size)
+  }
+}
+
+# The bounds of a closed range [low, high] of whole numbers within 2^53.
+check_closed_range <- function(low, high, call = sys.call(-1L)) {
+  check_whole(low, "low", -2^53, 2^53, call = call)
+  check_whole(high, "high", -2^53, 2^53, call = call)
+  if (low > high) {
+    abort_arg("high", sprintf("at least `low` (%s) with `endpoint = TRUE`", describe(low)), high,
+              call)
   }
 }

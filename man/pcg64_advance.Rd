@@ -43,11 +43,14 @@ pcg64_jump(g)
 \seealso{
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
+\code{\link{pcg64_bytes}()},
 \code{\link{pcg64_entropy}()},
 \code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_permutation}()},
+\code{\link{pcg64_permuted}()},
 \code{\link{pcg64_random}()},
+\code{\link{pcg64_sample_int}()},
 \code{\link{pcg64_seed}()},
 \code{\link{pcg64_spawn}()},
 \code{\link{pcg64_uint32}()},

@@ -71,10 +71,13 @@ identical(pcg64_integers(other, 0, 10, 3), first)
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
 \code{\link{pcg64_advance}()},
+\code{\link{pcg64_bytes}()},
 \code{\link{pcg64_entropy}()},
 \code{\link{pcg64_integers}()},
 \code{\link{pcg64_permutation}()},
+\code{\link{pcg64_permuted}()},
 \code{\link{pcg64_random}()},
+\code{\link{pcg64_sample_int}()},
 \code{\link{pcg64_seed}()},
 \code{\link{pcg64_spawn}()},
 \code{\link{pcg64_uint32}()},

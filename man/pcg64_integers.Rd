@@ -4,25 +4,29 @@
 \alias{pcg64_integers}
 \title{Integers in a range from a PCG64 generator}
 \usage{
-pcg64_integers(g, low, high, size = 1L)
+pcg64_integers(g, low, high, size = 1L, endpoint = FALSE)
 }
 \arguments{
 \item{g}{A generator from \code{\link[=pcg64]{pcg64()}}.}
 
-\item{low, high}{Bounds of the half-open range [low, high): whole numbers
-from -2^53 to 2^53, with \code{low} less than \code{high}.}
+\item{low, high}{Bounds of the range: whole numbers from -2^53 to 2^53,
+with \code{low} less than \code{high} (or at most \code{high}, with \code{endpoint = TRUE}).}
 
 \item{size}{Number of values, a whole number from 0.}
+
+\item{endpoint}{Whether \code{high} is included, \code{TRUE} or \code{FALSE}.}
 }
 \value{
-A vector of length \code{size}, each element in [low, high): integer
-when both bounds lie within -2147483647 to 2147483647, double otherwise.
+A vector of length \code{size}, each element in [low, high) (or
+[low, high] with \code{endpoint = TRUE}): integer when both bounds lie within
+-2147483647 to 2147483647, double otherwise.
 }
 \description{
 \code{pcg64_integers()} draws integers uniformly from \code{low} up to but not
-including \code{high}, by Lemire's bounded-integer method on 32-bit draws: a
-draw is multiplied by the width of the range and the top 32 bits of the
-product are the result, with the rare biased products drawn again.
+including \code{high} (or up to \code{high} itself, with \code{endpoint = TRUE}), by
+Lemire's bounded-integer method on 32-bit draws: a draw is multiplied by
+the width of the range and the top 32 bits of the product are the result,
+with the rare biased products drawn again.
 }
 \details{
 Each 64-bit output of the generator serves two 32-bit draws, low half
@@ -31,13 +35,21 @@ first. A half left over at the end of one call is used by the next call of
 discards it.
 
 Wider ranges, up to 2^53 in size, use the same method while the width
-\code{high - low} is below 2^32; a width of exactly 2^32 takes each 32-bit
-draw as it is; wider ranges use Lemire's method on whole 64-bit outputs,
-which leave a pending half-word untouched.
+(\code{high - low}, or \code{high - low + 1} with \code{endpoint = TRUE}) is below 2^32; a
+width of exactly 2^32 takes each 32-bit draw as it is; wider ranges use
+Lemire's method on whole 64-bit outputs, which leave a pending half-word
+untouched.
+
+A range of width 1 (\code{high = low + 1}, or \code{high = low} with
+\code{endpoint = TRUE}) still takes one 32-bit draw per value, though every
+value is \code{low}. \code{endpoint = TRUE} draws exactly as the half-open range up
+to \code{high + 1} would, without forming \code{high + 1} (so \code{high} may be 2^53 or
+2147483647 and the values still integers).
 }
 \examples{
 g <- pcg64()
 pcg64_integers(g, 0, 10, 5)
+pcg64_integers(g, 1, 6, 5, endpoint = TRUE)
 pcg64_integers(g, -2000000000, 2000000000, 3)
 pcg64_integers(g, 0, 2^40, 3)
 }
@@ -45,10 +57,13 @@ pcg64_integers(g, 0, 2^40, 3)
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
 \code{\link{pcg64_advance}()},
+\code{\link{pcg64_bytes}()},
 \code{\link{pcg64_entropy}()},
 \code{\link{pcg64_get_state}()},
 \code{\link{pcg64_permutation}()},
+\code{\link{pcg64_permuted}()},
 \code{\link{pcg64_random}()},
+\code{\link{pcg64_sample_int}()},
 \code{\link{pcg64_seed}()},
 \code{\link{pcg64_spawn}()},
 \code{\link{pcg64_uint32}()},

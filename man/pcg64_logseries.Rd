@@ -39,6 +39,8 @@ Other PCG64 discrete distributions:
 \code{\link{pcg64_geometric}()},
 \code{\link{pcg64_hypergeometric}()},
 \code{\link{pcg64_multinomial}()},
-\code{\link{pcg64_negative_binomial}()}
+\code{\link{pcg64_mvhypergeometric}()},
+\code{\link{pcg64_negative_binomial}()},
+\code{\link{pcg64_zipf}()}
 }
 \concept{PCG64 discrete distributions}

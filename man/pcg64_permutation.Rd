@@ -38,10 +38,13 @@ pcg64_shuffle(g, letters[1:5])
 Other PCG64 generator: 
 \code{\link{mt_copy}()},
 \code{\link{pcg64_advance}()},
+\code{\link{pcg64_bytes}()},
 \code{\link{pcg64_entropy}()},
 \code{\link{pcg64_get_state}()},
 \code{\link{pcg64_integers}()},
+\code{\link{pcg64_permuted}()},
 \code{\link{pcg64_random}()},
+\code{\link{pcg64_sample_int}()},
 \code{\link{pcg64_seed}()},
 \code{\link{pcg64_spawn}()},
 \code{\link{pcg64_uint32}()},

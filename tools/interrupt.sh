@@ -125,7 +125,36 @@ cases <- list(
     mean <- as.double(1:10)
     factor <- diag(10)
     function() call("ffi_pcg64_mvnorm", pcg, n, mean, factor)
-  }, chunk = 6553, max_n = 2^27)
+  }, chunk = 6553, max_n = 2^27),
+  # PCG64 sampling: Floyd's method probes a set at random, the tail shuffle
+  # an array or a table, the rounds of weights without replacement are
+  # checked between rounds; the shuffles along a margin go line by line.
+  ffi_pcg64_sample_replace = routine(function(n) function() call("ffi_pcg64_sample_replace", pcg, 1e6, n)),
+  ffi_pcg64_sample_int_floyd = routine(function(n) function() call("ffi_pcg64_sample_int", pcg, 2^40, n, TRUE),
+                                       chunk = 2^14, max_n = 2^24),
+  ffi_pcg64_sample_int_tail = routine(function(n) function() call("ffi_pcg64_sample_int", pcg, n, n %/% 2, TRUE),
+                                      chunk = 2^14),
+  ffi_pcg64_sample_weighted = routine(function(n) {
+    prob <- rep(1 / 1000, 1000)
+    function() call("ffi_pcg64_sample_weighted", pcg, prob, n, TRUE)
+  }),
+  ffi_pcg64_sample_weighted_rounds = routine(function(n) {
+    prob <- rep(1 / n, n)
+    function() call("ffi_pcg64_sample_weighted", pcg, prob, min(n, 2^20), FALSE)
+  }, chunk = 2^20),
+  ffi_pcg64_permuted_rows = routine(function(n) {
+    x <- matrix(0, 1024, n %/% 1024)
+    function() call("ffi_pcg64_permuted", pcg, x, 1L)
+  }),
+  ffi_pcg64_permuted_whole = routine(function(n) {
+    x <- matrix(0, 2, n %/% 2)
+    function() call("ffi_pcg64_permuted", pcg, x, 0L)
+  }, chunk = 2^14),
+  ffi_pcg64_bytes = routine(function(n) function() call("ffi_pcg64_bytes", pcg, n)),
+  ffi_pcg64_zipf = routine(function(n) function() call("ffi_pcg64_zipf", pcg, n, 1.001), chunk = 2^16 / 28),
+  ffi_pcg64_mvhypergeometric_count = routine(function(n) {
+    function() call("ffi_pcg64_mvhypergeometric", pcg, n %/% 64, c(500, 500), 400, 2L)
+  }, chunk = 64 * 64)
 )
 elapsed <- function(expr) system.time(expr)[["elapsed"]]
 

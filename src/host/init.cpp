@@ -143,6 +143,14 @@ static const R_CallMethodDef call_routines[] = {
     CALLDEF(ffi_pcg64_triangular, 5),
     CALLDEF(ffi_pcg64_dirichlet, 3),
     CALLDEF(ffi_pcg64_noncentral_chisq, 4),
+    CALLDEF(ffi_pcg64_sample_replace, 3),
+    CALLDEF(ffi_pcg64_sample_int, 4),
+    CALLDEF(ffi_pcg64_sample_weighted, 4),
+    CALLDEF(ffi_pcg64_permuted, 3),
+    CALLDEF(ffi_pcg64_bytes, 2),
+    CALLDEF(ffi_pcg64_zipf, 3),
+    CALLDEF(ffi_pcg64_mvhypergeometric, 5),
+    CALLDEF(ffi_pcg64_integers_closed, 4),
     {nullptr, nullptr, 0}};
 
 // R's entry points for a user-supplied generator (src/host/base_rng.cpp),

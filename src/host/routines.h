@@ -139,6 +139,14 @@ SEXP ffi_pcg64_logistic(SEXP g, SEXP n, SEXP location, SEXP scale);
 SEXP ffi_pcg64_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
 SEXP ffi_pcg64_dirichlet(SEXP g, SEXP n, SEXP alpha);
 SEXP ffi_pcg64_noncentral_chisq(SEXP g, SEXP n, SEXP df, SEXP ncp);
+SEXP ffi_pcg64_sample_replace(SEXP g, SEXP n, SEXP size);
+SEXP ffi_pcg64_sample_int(SEXP g, SEXP n, SEXP size, SEXP shuffle);
+SEXP ffi_pcg64_sample_weighted(SEXP g, SEXP prob, SEXP size, SEXP replace);
+SEXP ffi_pcg64_permuted(SEXP g, SEXP x, SEXP margin);
+SEXP ffi_pcg64_bytes(SEXP g, SEXP n);
+SEXP ffi_pcg64_zipf(SEXP g, SEXP n, SEXP a);
+SEXP ffi_pcg64_mvhypergeometric(SEXP g, SEXP n, SEXP colors, SEXP size, SEXP method);
+SEXP ffi_pcg64_integers_closed(SEXP g, SEXP low, SEXP high, SEXP size);
 }
 
 #endif

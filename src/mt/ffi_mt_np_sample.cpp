@@ -131,22 +131,6 @@ SEXP ffi_mt_np_sample_weighted_without(SEXP g, SEXP prob, SEXP size) {
   });
 }
 
-// The sum of a double vector by compensated (Kahan) summation in order: the
-// legacy rule's test that weights sum to 1.
-SEXP ffi_compensated_sum(SEXP x) {
-  if (TYPEOF(x) != REALSXP) Rf_error("`x` must be a double vector.");
-  const R_xlen_t n = XLENGTH(x);
-  const double* v = REAL(x);
-  double s = n > 0 ? v[0] : 0.0, c = 0.0;
-  for (R_xlen_t i = 1; i < n; ++i) {
-    const double y = v[i] - c;
-    const double t = s + y;
-    c = (t - s) - y;
-    s = t;
-  }
-  return Rf_ScalarReal(s);
-}
-
 // ceil(n / 4) outputs (one for n = 0), least significant byte first.
 SEXP ffi_mt_np_bytes(SEXP g, SEXP n) {
   MtState* state = generator_mt(g);

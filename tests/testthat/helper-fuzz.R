@@ -63,7 +63,16 @@ returns_double_rows <- function(count_arg, alpha_arg) {
 # A square double matrix of sigma's size, or the code of a refusal.
 returns_factor <- function(value, args) {
   (is.integer(value) && length(value) == 1L && value %in% 1:3) ||
-    (is.double(value) && identical(dim(value), rep(as.integer(sqrt(length(args[[1L]]))), 2L)))
+    (is.double(value) && identical(dim(value), rep(as.integer(sqrt(length(args[[1L]]))), 2L))),
+# A copy of x with its elements moved: same type, length and attributes.
+returns_permuted <- function(value, args) {
+  identical(typeof(value), typeof(args[[1L]])) && identical(attributes(value), attributes(args[[1L]])) &&
+    length(value) == length(args[[1L]])
+}
+# An n x length(colors) integer matrix.
+returns_mvhypergeometric <- function(value, args) {
+  is.integer(value) && identical(names(attributes(value)), "dim") &&
+    identical(dim(value), c(coerced_count(args[[1L]]), length(args[[2L]])))
 }
 returns_words <- function(value, args) {
   is.double(value) && is.null(attributes(value)) &&
@@ -448,9 +457,6 @@ routine_table <- list(
   ffi_mt_np_multinomial = list(kind = "mt", returns = returns_count_matrix(1L, 3L), valid = list(
     list(5L, 10, c(0.2, 0.3, 0.5)), list(0L, 3, 1), list(4, 2147483647, c(0.5, 0.5))
   )),
-  ffi_compensated_sum = list(kind = "none", returns = returns_scalar, valid = list(
-    list(c(0.1, 0.2, 0.7)), list(double()), list(1)
-  )),
   # The multivariate normal's factor (or the code of a refusal), its draws,
   # and the other PCG64 continuous laws.
   ffi_pcg64_mvnorm_factor = list(kind = "none", returns = returns_factor, valid = list(
@@ -502,7 +508,36 @@ routine_table <- list(
     list(5L, c(1, 2, 3)), list(0L, 0.05), list(7, 0.05), list(70, c(0.01, 0.02))
   )),
   ffi_pcg64_noncentral_chisq = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
-    list(5L, 3, 2), list(0L, 1, 0), list(70, c(0.5, 5e-324, 4), c(0, 2e13, 1e-320, 7))
+    list(5L, 3, 2), list(0L, 1, 0), list(70, c(0.5, 5e-324, 4), c(0, 2e13, 1e-320, 7)),
+  ffi_pcg64_sample_replace = list(kind = "pcg64", returns = returns_positions(2L), valid = list(
+    list(10, 5L), list(1, 3L), list(2^40, 3L), list(0, 0L)
+  )),
+  ffi_pcg64_sample_int = list(kind = "pcg64", returns = returns_positions(2L), valid = list(
+    list(10, 10L, TRUE), list(1e9, 50L, FALSE), list(20000, 5000L, TRUE), list(2^40, 3L, TRUE), list(0, 0L, TRUE)
+  )),
+  ffi_pcg64_sample_weighted = list(kind = "pcg64", returns = returns_integers(2L), valid = list(
+    list(c(0.2, 0, 0.8), 5L, TRUE), list(c(0.5, 0.25, 0.25), 3L, FALSE), list(rep(1e-3, 1000), 50L, TRUE)
+  )),
+  ffi_pcg64_permuted = list(kind = "pcg64", returns = returns_permuted, valid = list(
+    list(matrix(1:6, 2), 1L), list(matrix(letters[1:6], 3), 2L), list(matrix(as.list(1:4), 2), 0L),
+    list(c(1.5, 2.5, 3.5), 0L)
+  )),
+  ffi_pcg64_bytes = list(kind = "pcg64", returns = returns_raw(1L), valid = list(
+    list(7L), list(0L), list(1000)
+  )),
+  ffi_pcg64_zipf = list(kind = "pcg64", returns = returns_positions(1L), valid = list(
+    list(5L, 2), list(0L, 1.5), list(6, c(1.1, 3, 2000))
+  )),
+  ffi_pcg64_mvhypergeometric = list(kind = "pcg64", returns = returns_mvhypergeometric, valid = list(
+    list(3L, c(5, 3, 2), 4, 1L), list(2L, c(0, 30, 30), 20, 2L), list(0L, double(), 0, 1L), list(4, 7, 7, 2L)
+  )),
+  ffi_compensated_sum = list(kind = "none", returns = returns_scalar, valid = list(
+    list(c(0.5, 0.25, 0.25)), list(double()), list(1), list(as.double(1:1000))
+  )),
+  # Integer when both ends are R's integers, double beyond.
+  ffi_pcg64_integers_closed = list(kind = "pcg64", returns = returns_positions(3L), valid = list(
+    list(0, 9, 5L), list(7, 7, 3L), list(-2147483647, 2147483647, 4L), list(0, 2^32 - 1, 3L),
+    list(-2^53, 2^53, 3L), list(2^40, 2^40, 2L)
   ))
 )
 

@@ -117,7 +117,8 @@ recycled_rows <- list(
   list(f = pcg64_logistic, params = list(location = c(0, 10), scale = c(1, 2, 0)), long = "scale",
        bad = list(scale = Inf)),
   list(f = pcg64_triangular, params = list(min = c(0, -1), max = c(1, 5, 2), mode = c(0.5, 0, 1, 0.25)),
-       long = NULL, bad = list(mode = NA))
+       long = NULL, bad = list(mode = NA)),
+  list(f = pcg64_zipf, params = list(a = c(2, 1.5, 4)), long = NULL, bad = list(a = 1))
 )
 
 draw_row <- function(row, g, count, params) {

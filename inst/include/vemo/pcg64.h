@@ -28,6 +28,7 @@
 #include "continuous.h"
 #include "discrete.h"
 #include "distributions.h"
+#include "sampling.h"
 
 #if defined(__SIZEOF_INT128__) && !defined(VEMO_PCG64_PORTABLE)
 #define VEMO_PCG64_HAS_INT128 1
@@ -440,6 +441,22 @@ class pcg64_draws {
   double rayleigh(double scale = 1.0) { return dist_rayleigh(self(), scale); }
   double triangular(double min, double max, double mode) { return dist_triangular(self(), min, max, mode); }
   void dirichlet(const double* alpha, int64_t k, double* out) { dist_dirichlet(self(), alpha, k, out); }
+  // Sampling (vemo/sampling.h), as in R: bounded(r) is an integer uniform
+  // on 0..r (r < 2^64 - 1) as pcg64_sample_int() draws them, by Lemire's
+  // method; shuffle() reorders a[0..n) in place as pcg64_shuffle() does;
+  // bytes() fills out[0..n) as pcg64_bytes(); zipf() as pcg64_zipf(), a > 1;
+  // mvhypergeometric() writes one draw's d counts to out as
+  // pcg64_mvhypergeometric(method = "marginals"), colours summing below 10^9.
+  uint64_t bounded(uint64_t r) { return bounded_lemire(self(), r); }
+  template <class T>
+  void shuffle(T* a, size_t n) { shuffle_masked(self(), a, n); }
+  void bytes(unsigned char* out, size_t n) { random_bytes(self(), out, n); }
+  double zipf(double a) { return dist_zipf(self(), a); }
+  void mvhypergeometric(const int64_t* colors, int64_t d, int64_t size, int64_t* out) {
+    int64_t total = 0;
+    for (int64_t j = 0; j < d; ++j) total += colors[j];
+    dist_mvhypergeometric_marginals(self(), colors, d, total, size, out);
+  }
 
   // The record itself: read or write it to save and restore the state.
   Pcg64State& state() { return *rec(); }

@@ -20,6 +20,7 @@
 #include "mt19937_jump.h"
 #include "np_discrete.h"
 #include "pcg64.h"
+#include "sampling.h"
 #include "sha512.h"
 
 #endif
