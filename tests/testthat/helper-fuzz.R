@@ -63,7 +63,8 @@ returns_double_rows <- function(count_arg, alpha_arg) {
 # A square double matrix of sigma's size, or the code of a refusal.
 returns_factor <- function(value, args) {
   (is.integer(value) && length(value) == 1L && value %in% 1:3) ||
-    (is.double(value) && identical(dim(value), rep(as.integer(sqrt(length(args[[1L]]))), 2L))),
+    (is.double(value) && identical(dim(value), rep(as.integer(sqrt(length(args[[1L]]))), 2L)))
+}
 # A copy of x with its elements moved: same type, length and attributes.
 returns_permuted <- function(value, args) {
   identical(typeof(value), typeof(args[[1L]])) && identical(attributes(value), attributes(args[[1L]])) &&
@@ -508,7 +509,8 @@ routine_table <- list(
     list(5L, c(1, 2, 3)), list(0L, 0.05), list(7, 0.05), list(70, c(0.01, 0.02))
   )),
   ffi_pcg64_noncentral_chisq = list(kind = "pcg64", returns = returns_doubles(1L), valid = list(
-    list(5L, 3, 2), list(0L, 1, 0), list(70, c(0.5, 5e-324, 4), c(0, 2e13, 1e-320, 7)),
+    list(5L, 3, 2), list(0L, 1, 0), list(70, c(0.5, 5e-324, 4), c(0, 2e13, 1e-320, 7))
+  )),
   ffi_pcg64_sample_replace = list(kind = "pcg64", returns = returns_positions(2L), valid = list(
     list(10, 5L), list(1, 3L), list(2^40, 3L), list(0, 0L)
   )),
