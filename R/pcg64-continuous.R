@@ -191,9 +191,12 @@ wald_params <- params(mean = domain(from = 1e-150, to = 1e150), scale = domain(f
 #' pcg64_vonmises(g, 2, mu = pi / 2, kappa = c(0, 1e7))
 pcg64_vonmises <- function(g, n = 1L, mu, kappa) {
   if (missing(g)) abort_missing("g", sys.call())
-  .Call(ffi_pcg64_vonmises, g, n, check_param(mu, vonmises_params$mu, n),
-        check_param(kappa, vonmises_params$kappa, n))
+  .Call(ffi_pcg64_vonmises, g, n, check_param(mu, pcg64_vonmises_params$mu, n),
+        check_param(kappa, pcg64_vonmises_params$kappa, n))
 }
+
+# Any finite mu: its rule reduces every angle, unlike mt_vonmises()'s.
+pcg64_vonmises_params <- params(mu = domain_finite, kappa = domain_from_0)
 
 #' Pareto, Weibull, power and Rayleigh deviates from a PCG64 generator
 #'

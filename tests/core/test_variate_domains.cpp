@@ -94,6 +94,30 @@ void check_refusals() {
        [](vemo::mt19937&, vemo::pcg64& p) { return double(p.negative_binomial(1.0, NAN)); }},
       {"pcg64 negative_binomial(1, 0)",
        [](vemo::mt19937&, vemo::pcg64& p) { return double(p.negative_binomial(1.0, 0.0)); }},
+      {"pcg64 t(NaN)", [](vemo::mt19937&, vemo::pcg64& p) { return p.t(NAN); }},
+      {"pcg64 t(0.01)", [](vemo::mt19937&, vemo::pcg64& p) { return p.t(0.01); }},
+      {"pcg64 chisq(NaN)", [](vemo::mt19937&, vemo::pcg64& p) { return p.chisq(NAN); }},
+      {"pcg64 chisq(0.5, 1e30)", [](vemo::mt19937&, vemo::pcg64& p) { return p.chisq(0.5, 1e30); }},
+      {"pcg64 f(1, NaN)", [](vemo::mt19937&, vemo::pcg64& p) { return p.f(1.0, NAN); }},
+      {"pcg64 f(1, 1, NaN)", [](vemo::mt19937&, vemo::pcg64& p) { return p.f(1.0, 1.0, NAN); }},
+      {"pcg64 vonmises(0, NaN)", [](vemo::mt19937&, vemo::pcg64& p) { return p.vonmises(0.0, NAN); }},
+      {"pcg64 vonmises(NaN, 1)", [](vemo::mt19937&, vemo::pcg64& p) { return p.vonmises(NAN, 1.0); }},
+      {"pcg64 zipf(NaN)", [](vemo::mt19937&, vemo::pcg64& p) { return p.zipf(NAN); }},
+      {"pcg64 zipf(1)", [](vemo::mt19937&, vemo::pcg64& p) { return p.zipf(1.0); }},
+      {"pcg64 dirichlet(1, NaN)",
+       [](vemo::mt19937&, vemo::pcg64& p) {
+         const double alpha[2] = {1.0, NAN};
+         double out[2];
+         p.dirichlet(alpha, 2, out);
+         return std::isnan(out[0]) && std::isnan(out[1]) ? NAN : 0.0;
+       }},
+      {"pcg64 mvhypergeometric(-1 colour)",
+       [](vemo::mt19937&, vemo::pcg64& p) {
+         const int64_t colors[2] = {5, -1};
+         int64_t out[2];
+         p.mvhypergeometric(colors, 2, 2, out);
+         return out[0] == -1 && out[1] == -1 ? -1.0 : 0.0;
+       }},
   };
   for (const Refusal& r : refusals) {
     vemo::mt19937 m, m0;

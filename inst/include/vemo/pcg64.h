@@ -360,6 +360,12 @@ inline void pcg64_jump(Pcg64State* state, U128 jumps) {
 // Engine classes. pcg64_draws holds the methods; Derived supplies record(),
 // a pointer to the Pcg64State to draw from.
 
+// Whether a noncentral chi-squared's (df, ncp) lie in pcg64_chisq()'s
+// domain: beyond it the Poisson behind df <= 1 has no valid mean.
+inline bool chisq_valid(double df, double ncp) {
+  return df > 0.0 && std::isfinite(df) && ncp >= 0.0 && std::isfinite(ncp) && (df > 1.0 || ncp <= 2e13);
+}
+
 template <class Derived>
 class pcg64_draws {
  public:
@@ -423,13 +429,22 @@ class pcg64_draws {
 
   // More continuous distributions (vemo/continuous.h), as pcg64_t(),
   // pcg64_chisq(), pcg64_f(), ... in R, with their domains; ncp = 0 is the
-  // central law. dirichlet() writes one draw's k values to out.
-  double t(double df) { return dist_t(self(), df); }
-  double chisq(double df, double ncp = 0.0) { return dist_noncentral_chisq(self(), df, ncp); }
-  double f(double df1, double df2, double ncp = 0.0) { return dist_f(self(), df1, df2, ncp); }
+  // central law. dirichlet() writes one draw's k values to out. Where a
+  // rejection loop would never end (a NaN or out-of-domain parameter), the
+  // method draws nothing and gives NaN.
+  double t(double df) { return df >= 0.1 && std::isfinite(df) ? dist_t(self(), df) : NAN; }
+  double chisq(double df, double ncp = 0.0) {
+    return chisq_valid(df, ncp) ? dist_noncentral_chisq(self(), df, ncp) : NAN;
+  }
+  double f(double df1, double df2, double ncp = 0.0) {
+    const bool valid = df1 >= 0.1 && df2 >= 0.1 && std::isfinite(df2) && chisq_valid(df1, ncp);
+    return valid ? dist_f(self(), df1, df2, ncp) : NAN;
+  }
   double cauchy(double location = 0.0, double scale = 1.0) { return dist_cauchy(self(), location, scale); }
   double wald(double mean, double scale) { return dist_wald(self(), mean, scale); }
-  double vonmises(double mu, double kappa) { return dist_vonmises(self(), mu, kappa); }
+  double vonmises(double mu, double kappa) {
+    return std::isfinite(mu) && kappa >= 0.0 && std::isfinite(kappa) ? dist_vonmises(self(), mu, kappa) : NAN;
+  }
   double pareto(double shape) { return dist_pareto(self(), shape); }
   double weibull(double shape, double scale = 1.0) { return dist_weibull(self(), shape, scale); }
   double power(double shape) { return dist_power(self(), shape); }
@@ -440,7 +455,15 @@ class pcg64_draws {
   }
   double rayleigh(double scale = 1.0) { return dist_rayleigh(self(), scale); }
   double triangular(double min, double max, double mode) { return dist_triangular(self(), min, max, mode); }
-  void dirichlet(const double* alpha, int64_t k, double* out) { dist_dirichlet(self(), alpha, k, out); }
+  void dirichlet(const double* alpha, int64_t k, double* out) {
+    bool valid = k >= 1;
+    for (int64_t j = 0; j < k; ++j) valid = valid && alpha[j] > 0.0 && std::isfinite(alpha[j]);
+    if (valid) {
+      dist_dirichlet(self(), alpha, k, out);
+    } else {
+      for (int64_t j = 0; j < k; ++j) out[j] = NAN;
+    }
+  }
   // Sampling (vemo/sampling.h), as in R: bounded(r) is an integer uniform
   // on 0..r (r < 2^64 - 1) as pcg64_sample_int() draws them, by Lemire's
   // method; shuffle() reorders a[0..n) in place as pcg64_shuffle() does;
@@ -451,11 +474,21 @@ class pcg64_draws {
   template <class T>
   void shuffle(T* a, size_t n) { shuffle_masked(self(), a, n); }
   void bytes(unsigned char* out, size_t n) { random_bytes(self(), out, n); }
-  double zipf(double a) { return dist_zipf(self(), a); }
+  // Outside their domains these draw nothing: zipf() gives NaN (near a = 1
+  // its loop would all but never end), mvhypergeometric() counts of -1.
+  double zipf(double a) { return a - 1.0 >= 1e-6 ? dist_zipf(self(), a) : NAN; }
   void mvhypergeometric(const int64_t* colors, int64_t d, int64_t size, int64_t* out) {
     int64_t total = 0;
-    for (int64_t j = 0; j < d; ++j) total += colors[j];
-    dist_mvhypergeometric_marginals(self(), colors, d, total, size, out);
+    bool valid = true;
+    for (int64_t j = 0; j < d && valid; ++j) {
+      valid = colors[j] >= 0 && colors[j] < 1000000000;
+      total += valid ? colors[j] : 0;
+    }
+    if (valid && total < 1000000000 && size >= 0 && size <= total) {
+      dist_mvhypergeometric_marginals(self(), colors, d, total, size, out);
+    } else {
+      for (int64_t j = 0; j < d; ++j) out[j] = -1;
+    }
   }
 
   // The record itself: read or write it to save and restore the state.
