@@ -144,6 +144,12 @@ pcg64_multinomial <- function(g, n = 1L, size, prob) {
 # plain double vector.
 check_multinomial <- function(n, size, prob, call) {
   check_whole(size, "size", 0, 2147483647, call = call)
+  # One draw's categories: a matrix would read as one long vector.
+  if (!is.null(dim(prob)) && length(dim(prob)) > 1L) {
+    abort_argument(sprintf(paste(
+      "`prob` must be a vector of the categories' probabilities, not a %s array;",
+      "every draw uses the same `prob`."), paste(dim(prob), collapse = " x ")), call)
+  }
   p <- as.vector(check_values(prob, binomial_params$prob, call = call))
   total <- sum(p)
   if (abs(total - 1) > 1.5e-8) {

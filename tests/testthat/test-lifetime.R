@@ -95,7 +95,11 @@ test_that("generators serialized and restored in a loop leave memory flat", {
     invisible()
   }
   for (g in list(mt19937(), pcg64())) {
-    travel(g, n / 2)  # reach the working size of R's heap and the allocator first
+    # Reach the working size of R's heap and the allocator first, over as many
+    # trips as are measured: how far the heap grows between collections
+    # depends on what earlier tests left, and a shorter warm-up can leave the
+    # measured loop to grow it further.
+    travel(g, n)
     before <- resident_mb()
     travel(g, n)
     grown <- resident_mb() - before

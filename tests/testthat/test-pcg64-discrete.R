@@ -240,3 +240,13 @@ test_that("bad parameters are refused in R, naming the argument, before any draw
   expect_error(pcg64_binomial(), "`g` is missing", class = "vemo_error_argument")
   expect_error(pcg64_binomial(mt19937(), 1, 10, 0.5), "pcg64", class = "vemo_error_argument")
 })
+
+test_that("a matrix of probabilities is refused as such, by both multinomials", {
+  prob <- matrix(0.5, 2, 2)
+  for (f in list(pcg64_multinomial, mt_np_multinomial)) {
+    g <- if (identical(f, pcg64_multinomial)) pcg64(1) else mt19937(1)
+    expect_error(f(g, 2, 10, prob), "`prob` must be a vector of the categories' probabilities, not a 2 x 2 array",
+                 fixed = TRUE, class = "vemo_error_argument")
+  }
+  expect_identical(dim(pcg64_multinomial(pcg64(1), 2, 10, c(a = 0.5, b = 0.5))), c(2L, 2L))
+})
