@@ -89,13 +89,6 @@ Declared<State, sizeof...(Params)> declare(State* state, SEXP n, const Params&..
   return declare_for(state, generator_count(n, "n"), params...);
 }
 
-// A law drawn as Draw(engine, p[i]...) from a Source's engine: a direct
-// call, inlined into the fill.
-template <class Source, auto Draw, class... Params>
-SEXP law_draws(typename Source::State* state, SEXP n, const Params&... params) {
-  return declare(state, n, params...).template draws<Source>([](auto& e, auto... p) { return Draw(e, p...); });
-}
-
 // Binomial counts by draw(engine, size, prob, setups), where setups keeps
 // the set-ups of the last parameters (vemo::BinomialSetups).
 template <class Source, class Draw>

@@ -25,15 +25,24 @@ constexpr Domain WALD_PARAM = FINITE.from(1e-150).to(1e150);
 constexpr Domain KAPPA = FROM_0.to(1e15);
 
 using Engine = MtNpEngine;
-using vemo::np_cauchy;
-using vemo::np_gumbel;
-using vemo::np_laplace;
-using vemo::np_logistic;
+
+// Laws drawn as Draw(engine, p[i]...): the draw a direct call, inlined.
+template <double (*Draw)(Engine&, double)>
+SEXP one_param_law(SEXP g, SEXP n, const Param& p) {
+  return declare(generator_mt(g), n, p).draws<MtNpDraws>([](Engine& e, double a) { return Draw(e, a); });
+}
+
+template <double (*Draw)(Engine&, double, double)>
+SEXP two_param_law(SEXP g, SEXP n, const Param& p, const Param& q) {
+  return declare(generator_mt(g), n, p, q).draws<MtNpDraws>([](Engine& e, double a, double b) {
+    return Draw(e, a, b);
+  });
+}
 
 // A law of a location and a scale above 0.
 template <double (*Draw)(Engine&, double, double)>
 SEXP location_scale(SEXP g, SEXP n, SEXP l, SEXP s) {
-  return law_draws<MtNpDraws, Draw>(generator_mt(g), n, Param{l, "location", FINITE}, Param{s, "scale", ABOVE_0});
+  return two_param_law<Draw>(g, n, {l, "location", FINITE}, {s, "scale", ABOVE_0});
 }
 
 // The Poisson count of a noncentral draw with df <= 1 must stay within the
@@ -59,7 +68,7 @@ struct StudentDf {
 }  // namespace
 
 SEXP ffi_mt_np_exponential(SEXP g, SEXP n, SEXP scale) {
-  return law_draws<MtNpDraws, vemo::np_exponential<Engine>>(generator_mt(g), n, Param{scale, "scale", ABOVE_0});
+  return one_param_law<vemo::np_exponential<Engine>>(g, n, {scale, "scale", ABOVE_0});
 }
 
 SEXP ffi_mt_np_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale) {
@@ -114,31 +123,31 @@ SEXP ffi_mt_np_t(SEXP g, SEXP n, SEXP df) {
                            [](Engine& e, const StudentDf& p) { return vemo::np_t(e, p.half, p.root); });
 }
 
-SEXP ffi_mt_np_cauchy(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<np_cauchy<Engine>>(g, n, l, s); }
-SEXP ffi_mt_np_laplace(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<np_laplace<Engine>>(g, n, l, s); }
-SEXP ffi_mt_np_gumbel(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<np_gumbel<Engine>>(g, n, l, s); }
-SEXP ffi_mt_np_logistic(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<np_logistic<Engine>>(g, n, l, s); }
+SEXP ffi_mt_np_cauchy(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<vemo::np_cauchy<Engine>>(g, n, l, s); }
+SEXP ffi_mt_np_laplace(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<vemo::np_laplace<Engine>>(g, n, l, s); }
+SEXP ffi_mt_np_gumbel(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<vemo::np_gumbel<Engine>>(g, n, l, s); }
+SEXP ffi_mt_np_logistic(SEXP g, SEXP n, SEXP l, SEXP s) {
+  return location_scale<vemo::np_logistic<Engine>>(g, n, l, s);
+}
 
 SEXP ffi_mt_np_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog) {
-  return law_draws<MtNpDraws, vemo::np_lognormal<Engine>>(
-      generator_mt(g), n, Param{meanlog, "meanlog", FINITE}, Param{sdlog, "sdlog", FROM_0});
+  return two_param_law<vemo::np_lognormal<Engine>>(g, n, {meanlog, "meanlog", FINITE}, {sdlog, "sdlog", FROM_0});
 }
 
 SEXP ffi_mt_np_pareto(SEXP g, SEXP n, SEXP shape) {
-  return law_draws<MtNpDraws, vemo::np_pareto<Engine>>(generator_mt(g), n, Param{shape, "shape", ABOVE_0});
+  return one_param_law<vemo::np_pareto<Engine>>(g, n, {shape, "shape", ABOVE_0});
 }
 
 SEXP ffi_mt_np_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale) {
-  return law_draws<MtNpDraws, vemo::np_weibull<Engine>>(
-      generator_mt(g), n, Param{shape, "shape", FROM_0}, Param{scale, "scale", ABOVE_0});
+  return two_param_law<vemo::np_weibull<Engine>>(g, n, {shape, "shape", FROM_0}, {scale, "scale", ABOVE_0});
 }
 
 SEXP ffi_mt_np_power(SEXP g, SEXP n, SEXP shape) {
-  return law_draws<MtNpDraws, vemo::np_power<Engine>>(generator_mt(g), n, Param{shape, "shape", ABOVE_0});
+  return one_param_law<vemo::np_power<Engine>>(g, n, {shape, "shape", ABOVE_0});
 }
 
 SEXP ffi_mt_np_rayleigh(SEXP g, SEXP n, SEXP scale) {
-  return law_draws<MtNpDraws, vemo::np_rayleigh<Engine>>(generator_mt(g), n, Param{scale, "scale", ABOVE_0});
+  return one_param_law<vemo::np_rayleigh<Engine>>(g, n, {scale, "scale", ABOVE_0});
 }
 
 SEXP ffi_mt_np_wald(SEXP g, SEXP n, SEXP mean, SEXP scale) {
@@ -156,8 +165,7 @@ SEXP ffi_mt_np_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode) {
 }
 
 SEXP ffi_mt_np_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa) {
-  return law_draws<MtNpDraws, vemo::np_vonmises<Engine>>(
-      generator_mt(g), n, Param{mu, "mu", FINITE}, Param{kappa, "kappa", KAPPA});
+  return two_param_law<vemo::np_vonmises<Engine>>(g, n, {mu, "mu", FINITE}, {kappa, "kappa", KAPPA});
 }
 
 // An n by k matrix, row i the i-th draw.

@@ -39,10 +39,17 @@ WeibullParams weibull_params(double shape, double scale) {
   return WeibullParams{vemo::inverse_shape(shape), scale};
 }
 
-// A law of a location and a scale from 0.
+// Laws drawn as Draw(engine, p[i]...): the draw a direct call, inlined.
+template <double (*Draw)(Pcg64Words&, double)>
+SEXP one_param_law(SEXP g, SEXP n, const Param& p) {
+  const auto draw = [](auto& e, double a) { return Draw(e, a); };
+  return declare(generator_pcg64(g), n, p).draws<Pcg64Draws>(draw);
+}
+
 template <double (*Draw)(Pcg64Words&, double, double)>
-SEXP location_scale(SEXP g, SEXP n, SEXP l, SEXP s) {
-  return law_draws<Pcg64Draws, Draw>(generator_pcg64(g), n, Param{l, "location", FINITE}, Param{s, "scale", FROM_0});
+SEXP two_param_law(SEXP g, SEXP n, const Param& p, const Param& q) {
+  const auto draw = [](auto& e, double a, double b) { return Draw(e, a, b); };
+  return declare(generator_pcg64(g), n, p, q).draws<Pcg64Draws>(draw);
 }
 
 }  // namespace
@@ -81,8 +88,7 @@ SEXP ffi_pcg64_f(SEXP g, SEXP n, SEXP df1, SEXP df2, SEXP ncp) {
 }
 
 SEXP ffi_pcg64_cauchy(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return law_draws<Pcg64Draws, vemo::dist_cauchy<Pcg64Words>>(
-      generator_pcg64(g), n, Param{location, "location", FINITE}, Param{scale, "scale", ABOVE_0});
+  return two_param_law<vemo::dist_cauchy<Pcg64Words>>(g, n, {location, "location", FINITE}, {scale, "scale", ABOVE_0});
 }
 
 SEXP ffi_pcg64_wald(SEXP g, SEXP n, SEXP mean, SEXP scale) {
@@ -99,7 +105,7 @@ SEXP ffi_pcg64_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa) {
 }
 
 SEXP ffi_pcg64_pareto(SEXP g, SEXP n, SEXP shape) {
-  return law_draws<Pcg64Draws, vemo::dist_pareto<Pcg64Words>>(generator_pcg64(g), n, Param{shape, "shape", ABOVE_0});
+  return one_param_law<vemo::dist_pareto<Pcg64Words>>(g, n, {shape, "shape", ABOVE_0});
 }
 
 SEXP ffi_pcg64_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale) {
@@ -126,15 +132,15 @@ SEXP ffi_pcg64_power(SEXP g, SEXP n, SEXP shape) {
 }
 
 SEXP ffi_pcg64_rayleigh(SEXP g, SEXP n, SEXP scale) {
-  return law_draws<Pcg64Draws, vemo::dist_rayleigh<Pcg64Words>>(generator_pcg64(g), n, Param{scale, "scale", FROM_0});
+  return one_param_law<vemo::dist_rayleigh<Pcg64Words>>(g, n, {scale, "scale", FROM_0});
 }
 
-SEXP ffi_pcg64_laplace(SEXP g, SEXP n, SEXP l, SEXP s) {
-  return location_scale<vemo::dist_laplace<Pcg64Words>>(g, n, l, s);
+SEXP ffi_pcg64_laplace(SEXP g, SEXP n, SEXP location, SEXP scale) {
+  return two_param_law<vemo::dist_laplace<Pcg64Words>>(g, n, {location, "location", FINITE}, {scale, "scale", FROM_0});
 }
 
-SEXP ffi_pcg64_gumbel(SEXP g, SEXP n, SEXP l, SEXP s) {
-  return location_scale<vemo::dist_gumbel<Pcg64Words>>(g, n, l, s);
+SEXP ffi_pcg64_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale) {
+  return two_param_law<vemo::dist_gumbel<Pcg64Words>>(g, n, {location, "location", FINITE}, {scale, "scale", FROM_0});
 }
 
 
