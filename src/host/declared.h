@@ -12,8 +12,8 @@
 #define VEMO_HOST_DECLARED_H
 
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
