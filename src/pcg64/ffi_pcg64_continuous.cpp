@@ -41,8 +41,8 @@ WeibullParams weibull_params(double shape, double scale) {
 
 // Laws drawn as Draw(engine, p[i]...): the draw a direct call, inlined.
 // Each routine file keeps its own: the same templates shared from a header
-// made these light draws 4-19% slower (measured; the loops' code is the
-// same, their placement is not).
+// made these light draws 4-19% slower, measured, with the draws inlined
+// either way.
 template <double (*Draw)(Pcg64Words&, double)>
 SEXP one_param_law(SEXP g, SEXP n, const Param& p) {
   const auto draw = [](auto& e, double a) { return Draw(e, a); };
