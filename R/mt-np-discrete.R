@@ -79,7 +79,7 @@ np_geometric_params <- params(prob = domain(above = 2^-54, to = 1, labels = c(lo
 #' mt_np_negative_binomial(g, 5, size = 3, prob = 0.5)
 mt_np_negative_binomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  draw_negative_binomial(ffi_mt_np_negative_binomial, g, n, size, prob, sys.call())
+  draw_negative_binomial(g, n, size, prob, legacy = TRUE, sys.call())
 }
 
 #' Hypergeometric counts of the legacy MT19937 family
@@ -125,8 +125,7 @@ mt_np_negative_binomial <- function(g, n = 1L, size, prob) {
 #' mt_np_hypergeometric(g, 5, m = 50, n = 50, k = 20)
 mt_np_hypergeometric <- function(g, nn = 1L, m, n, k) {
   if (missing(g)) abort_missing("g", sys.call())
-  draw_hypergeometric(ffi_mt_np_hypergeometric, np_hypergeometric_params, g, nn, m, n, k,
-                      sys.call())
+  draw_hypergeometric(g, nn, m, n, k, legacy = TRUE, sys.call())
 }
 
 np_hypergeometric_params <- params(m = domain(from = 0, to = 2147483647, whole = TRUE),
