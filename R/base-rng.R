@@ -220,20 +220,27 @@ check_base_normal <- function(normal, kind, call) {
   choices <- c("inversion", "generator")
   if (identical(normal, choices)) return("inversion")
   if (!is.character(normal) || length(normal) != 1L || !normal %in% choices) {
-    shown <- if (is.character(normal) && length(normal) == 1L && !is.na(normal)) {
-      sprintf("\"%s\"", normal)
-    } else {
-      describe(normal)
-    }
-    abort_argument(sprintf("`normal` must be \"inversion\" or \"generator\", not %s.", shown), call)
+    abort_base_normal(normal, call)
   }
-  if (normal == "generator" && kind == "mt19937") {
-    abort_argument(paste(
-      "`normal = \"generator\"` is for PCG64 generators only: an MT19937 state fills the",
-      "625 integers R keeps for a user-supplied generator, which leaves no room for its",
-      "cached normal deviate. Use `normal = \"inversion\"`."), call)
-  }
+  if (normal == "generator" && kind == "mt19937") abort_mt_generator_normal(call)
   normal
+}
+
+# A string is shown quoted, as it was typed; anything else as describe() has it.
+abort_base_normal <- function(normal, call) {
+  shown <- if (is.character(normal) && length(normal) == 1L && !is.na(normal)) {
+    sprintf("\"%s\"", normal)
+  } else {
+    describe(normal)
+  }
+  abort_argument(sprintf("`normal` must be \"inversion\" or \"generator\", not %s.", shown), call)
+}
+
+abort_mt_generator_normal <- function(call) {
+  abort_argument(paste(
+    "`normal = \"generator\"` is for PCG64 generators only: an MT19937 state fills the",
+    "625 integers R keeps for a user-supplied generator, which leaves no room for its",
+    "cached normal deviate. Use `normal = \"inversion\"`."), call)
 }
 
 rng_kinds <- list(
@@ -246,15 +253,31 @@ rng_kinds <- list(
 
 check_base_rng_state <- function(previous, call = sys.call(-1L)) {
   if (missing(previous)) abort_missing("previous", call)
-  ok <- inherits(previous, "vemo_base_rng_state") && is.list(previous) &&
-    setequal(names(previous), c("kind", "seed", "generator")) &&
-    is.character(previous$kind) && length(previous$kind) == 3L &&
-    all(mapply(`%in%`, previous$kind, rng_kinds)) &&
-    (is.null(previous$seed) || (is.integer(previous$seed) && length(previous$seed) > 0L)) &&
-    (is.null(previous$generator) || identical(previous$generator, "pcg64") ||
-       identical(previous$generator, "mt19937"))
-  if (!ok) abort_arg("previous", "what `register_base_rng()` returned", previous, call)
+  if (!is_base_rng_state(previous)) {
+    abort_arg("previous", "what `register_base_rng()` returned", previous, call)
+  }
   invisible(previous)
+}
+
+is_base_rng_state <- function(x) {
+  inherits(x, "vemo_base_rng_state") && is.list(x) &&
+    setequal(names(x), c("kind", "seed", "generator")) && has_base_rng_fields(x)
+}
+
+has_base_rng_fields <- function(x) {
+  is_rng_kind_triple(x$kind) && is_saved_seed(x$seed) && is_handed_kind(x$generator)
+}
+
+# The uniform, normal and sample kinds, each one RNGkind() knows.
+is_rng_kind_triple <- function(kind) {
+  is.character(kind) && length(kind) == 3L && all(mapply(`%in%`, kind, rng_kinds))
+}
+
+is_saved_seed <- function(seed) is.null(seed) || (is.integer(seed) && length(seed) > 0L)
+
+# Which vemo generator base R was using, if any.
+is_handed_kind <- function(generator) {
+  is.null(generator) || identical(generator, "pcg64") || identical(generator, "mt19937")
 }
 
 #' @export

@@ -116,8 +116,8 @@ mt_np_beta <- function(g, n = 1L, shape1, shape2) {
   draws <- check_shape_sum(n, shape1, shape2, call)
   tiny <- draws[[1L]] < 2.1e-307 & draws[[2L]] < 2.1e-307
   if (any(tiny)) {
-    abort_draw(tiny, "`shape1` or `shape2` must be at least 2.1e-307; draw %s has shape1 = %s and shape2 = %s.",
-               draws, call)
+    abort_draw(tiny, paste("`shape1` or `shape2` must be at least 2.1e-307;",
+                           "draw %s has shape1 = %s and shape2 = %s."), draws, call)
   }
   .Call(ffi_mt_np_beta, g, n, shape1, shape2)
 }
@@ -183,7 +183,10 @@ mt_np_f <- function(g, n = 1L, df1, df2, ncp) {
   n <- check_count(n, "n", call = call)
   draws <- recycled_draws(n, df1, df2)
   over <- !(draws[[1L]] * draws[[2L]] <= 1e300)
-  if (any(over)) abort_draw(over, "`df1 * df2` must be at most 1e300; draw %s has df1 = %s and df2 = %s.", draws, call)
+  if (any(over)) {
+    abort_draw(over, "`df1 * df2` must be at most 1e300; draw %s has df1 = %s and df2 = %s.",
+               draws, call)
+  }
   if (!is.null(ncp)) check_poisson_part(n, df1, ncp, "df1", call)
   .Call(ffi_mt_np_f, g, n, df1, df2, ncp)
 }
@@ -272,13 +275,15 @@ mt_np_wald <- function(g, n = 1L, mean, scale) {
   draws <- recycled_draws(n, mean, scale)
   over <- draws[[1L]] / draws[[2L]] > 1e5
   if (any(over)) {
-    abort_draw(over, "`mean / scale` must be at most 1e5; draw %s has mean = %s and scale = %s.", draws, call)
+    abort_draw(over, "`mean / scale` must be at most 1e5; draw %s has mean = %s and scale = %s.",
+               draws, call)
   }
   .Call(ffi_mt_np_wald, g, n, mean, scale)
 }
 
 np_location_params <- params(location = defaulted(domain_finite), scale = defaulted(domain_above_0))
-np_wald_params <- params(mean = domain(from = 1e-150, to = 1e150), scale = domain(from = 1e-150, to = 1e150))
+np_wald_params <- params(mean = domain(from = 1e-150, to = 1e150),
+                         scale = domain(from = 1e-150, to = 1e150))
 
 #' Pareto, Weibull, power and Rayleigh deviates of the legacy MT19937 family
 #'
@@ -427,14 +432,19 @@ mt_np_triangular <- function(g, n = 1L, min, max, mode) {
   high <- draws[[2L]]
   peak <- draws[[3L]]
   bad <- !(low < high)
-  if (any(bad)) abort_draw(bad, "`min` must be below `max`; draw %s has min = %s and max = %s.", list(low, high), call)
+  if (any(bad)) {
+    abort_draw(bad, "`min` must be below `max`; draw %s has min = %s and max = %s.",
+               list(low, high), call)
+  }
   wide <- high - low > 1e150
   if (any(wide)) {
-    abort_draw(wide, "`max - min` must be at most 1e150; draw %s has min = %s and max = %s.", list(low, high), call)
+    abort_draw(wide, "`max - min` must be at most 1e150; draw %s has min = %s and max = %s.",
+               list(low, high), call)
   }
   outside <- peak < low | peak > high
   if (any(outside)) {
-    abort_draw(outside, "`mode` must lie from `min` to `max`; draw %s has mode = %s, min = %s and max = %s.",
+    abort_draw(outside, paste("`mode` must lie from `min` to `max`;",
+                              "draw %s has mode = %s, min = %s and max = %s."),
                list(peak, low, high), call)
   }
   .Call(ffi_mt_np_triangular, g, n, min, max, mode)
@@ -487,7 +497,9 @@ mt_np_dirichlet <- function(g, n = 1L, alpha) {
     abort_argument("`alpha` must have at most 2147483647 elements.", call)
   }
   alpha <- check_values(alpha, np_dirichlet_params$alpha)
-  if (!any(alpha >= 2.1e-307)) abort_argument("`alpha` must have an element of at least 2.1e-307.", call)
+  if (!any(alpha >= 2.1e-307)) {
+    abort_argument("`alpha` must have an element of at least 2.1e-307.", call)
+  }
   if (!is.finite(sum(alpha))) abort_argument("`alpha` must have a finite sum.", call)
   .Call(ffi_mt_np_dirichlet, g, n, as.vector(alpha))
 }

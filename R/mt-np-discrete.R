@@ -79,11 +79,7 @@ np_geometric_params <- params(prob = domain(above = 2^-54, to = 1, labels = c(lo
 #' mt_np_negative_binomial(g, 5, size = 3, prob = 0.5)
 mt_np_negative_binomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  call <- sys.call()
-  size <- check_param(size, negative_binomial_params$size, n)
-  prob <- check_param(prob, negative_binomial_params$prob, n)
-  check_negative_binomial_means(size, prob, check_count(n, "n", call = call), call)
-  .Call(ffi_mt_np_negative_binomial, g, n, size, prob)
+  draw_negative_binomial(g, n, size, prob, legacy = TRUE, sys.call())
 }
 
 #' Hypergeometric counts of the legacy MT19937 family
@@ -129,12 +125,7 @@ mt_np_negative_binomial <- function(g, n = 1L, size, prob) {
 #' mt_np_hypergeometric(g, 5, m = 50, n = 50, k = 20)
 mt_np_hypergeometric <- function(g, nn = 1L, m, n, k) {
   if (missing(g)) abort_missing("g", sys.call())
-  call <- sys.call()
-  m <- check_param(m, np_hypergeometric_params$m, nn)
-  n <- check_param(n, np_hypergeometric_params$n, nn)
-  k <- check_param(k, np_hypergeometric_params$k, nn)
-  check_items_drawn(m, n, k, check_count(nn, "nn", call = call), call)
-  .Call(ffi_mt_np_hypergeometric, g, nn, m, n, k)
+  draw_hypergeometric(g, nn, m, n, k, legacy = TRUE, sys.call())
 }
 
 np_hypergeometric_params <- params(m = domain(from = 0, to = 2147483647, whole = TRUE),

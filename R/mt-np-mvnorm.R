@@ -43,8 +43,12 @@ mt_np_mvnorm <- function(g, n = 1L, mean, sigma) {
   mean <- check_values(mean, np_mvnorm_params$mean)
   k <- length(mean)
   sigma <- check_values(sigma, np_mvnorm_params$sigma)
-  if (!identical(dim(sigma), c(k, k))) abort_arg("sigma", sprintf("a %d by %d matrix", k, k), sigma, call)
-  if (!all(abs(sigma - t(sigma)) <= 1e-8 + 1e-8 * abs(sigma))) abort_argument("`sigma` must be symmetric.", call)
+  if (!identical(dim(sigma), c(k, k))) {
+    abort_arg("sigma", sprintf("a %d by %d matrix", k, k), sigma, call)
+  }
+  if (!all(abs(sigma - t(sigma)) <= 1e-8 + 1e-8 * abs(sigma))) {
+    abort_argument("`sigma` must be symmetric.", call)
+  }
   if (n * k > .Machine$integer.max) {
     abort_argument(sprintf("`n * length(mean)` must be at most %d.", .Machine$integer.max), call)
   }

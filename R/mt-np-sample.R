@@ -121,7 +121,8 @@ np_sample_positions <- function(g, n, size, replace, prob, call, population = "`
   check_flag(replace, "replace", call = call)
   if (size > 0 && n == 0) abort_arg("size", "0 when the population is empty", size, call)
   if (!replace && size > n) {
-    abort_arg("size", sprintf("at most %s (%s) without replacement", population, describe(n)), size, call)
+    abort_arg("size", sprintf("at most %s (%s) without replacement", population, describe(n)),
+              size, call)
   }
   if (!is.null(prob)) {
     prob <- check_np_prob(prob, n, call)
@@ -135,7 +136,8 @@ np_sample_positions <- function(g, n, size, replace, prob, call, population = "`
   }
   if (replace) return(.Call(ffi_mt_np_sample_replace, g, n, size))
   if (n > 2147483647) {
-    abort_arg("n", "at most 2147483647 without replacement (the whole population is ordered)", n, call)
+    abort_arg("n", "at most 2147483647 without replacement (the whole population is ordered)",
+              n, call)
   }
   .Call(ffi_mt_np_sample_without, g, n, size)
 }
@@ -146,8 +148,8 @@ check_np_prob <- function(prob, n, call) {
   prob <- check_prob(prob, n, call = call)
   total <- .Call(ffi_compensated_sum, prob)
   if (abs(total - 1) > 2^-26) {
-    abort_argument(sprintf("`prob` must sum to 1 (within 2^-26), not %s.", format(total, digits = 17L)),
-                   call)
+    shown <- format(total, digits = 17L)
+    abort_argument(sprintf("`prob` must sum to 1 (within 2^-26), not %s.", shown), call)
   }
   prob
 }

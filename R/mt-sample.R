@@ -127,7 +127,8 @@ sample_positions <- function(g, n, size, replace, prob, call, population = "`n`"
   if (!is.null(prob)) {
     if (!replace) {
       abort_argument(paste("Weighted sampling without replacement is not supported yet;",
-                           "`prob` needs `replace = TRUE`. `mt_np_sample()` and `mt_np_sample_int()`",
+                           "`prob` needs `replace = TRUE`.",
+                           "`mt_np_sample()` and `mt_np_sample_int()`",
                            "draw it, by the legacy family's rule (another stream)."), call)
     }
     return(.Call(ffi_mt_sample_weighted, g, check_prob(prob, n, call = call), size))

@@ -147,16 +147,18 @@ pcg64_wald <- function(g, n = 1L, mean, scale) {
   bad <- draws[[1L]] / draws[[2L]] > 1e5
   if (any(bad)) {
     if (length(mean) == 1L && length(scale) == 1L) {
-      abort_arg("mean", sprintf("at most 1e5 times `scale` (%s)", describe(scale)), mean, sys.call())
+      abort_arg("mean", sprintf("at most 1e5 times `scale` (%s)", describe(scale)), mean,
+                sys.call())
     }
-    abort_draw(bad, "`mean` must be at most 1e5 times `scale`; draw %s has `mean` %s and `scale` %s.",
-               draws, sys.call())
+    abort_draw(bad, paste("`mean` must be at most 1e5 times `scale`;",
+                          "draw %s has `mean` %s and `scale` %s."), draws, sys.call())
   }
   .Call(ffi_pcg64_wald, g, n, mean, scale)
 }
 
 # Beyond these the rule overflows, underflows or cancels.
-wald_params <- params(mean = domain(from = 1e-150, to = 1e150), scale = domain(from = 1e-150, to = 1e150))
+wald_params <- params(mean = domain(from = 1e-150, to = 1e150),
+                      scale = domain(from = 1e-150, to = 1e150))
 
 #' von Mises deviates from a PCG64 generator
 #'
@@ -306,7 +308,8 @@ pcg64_logistic <- function(g, n = 1L, location = 0, scale = 1) {
         check_param(scale, location_scale_params$scale, n))
 }
 
-location_scale_params <- params(location = defaulted(domain_finite), scale = defaulted(domain_from_0))
+location_scale_params <- params(location = defaulted(domain_finite),
+                                scale = defaulted(domain_from_0))
 
 #' Triangular deviates from a PCG64 generator
 #'
@@ -351,18 +354,22 @@ check_pcg64_triangular <- function(n, min, max, mode, call) {
   order <- !(low < high)
   if (any(order)) {
     if (single) abort_arg("max", sprintf("above `min` (%s)", describe(min)), max, call)
-    abort_draw(order, "`max` must be above `min`; draw %s has `min` %s and `max` %s.", draws[1:2], call)
+    abort_draw(order, "`max` must be above `min`; draw %s has `min` %s and `max` %s.",
+               draws[1:2], call)
   }
   wide <- high - low > 1e150
   if (any(wide)) {
-    if (single) abort_arg("max", sprintf("at most 1e150 above `min` (%s)", describe(min)), max, call)
-    abort_draw(wide, "`max` must be at most 1e150 above `min`; draw %s has `min` %s and `max` %s.",
-               draws[1:2], call)
+    if (single) {
+      abort_arg("max", sprintf("at most 1e150 above `min` (%s)", describe(min)), max, call)
+    }
+    abort_draw(wide, paste("`max` must be at most 1e150 above `min`;",
+                           "draw %s has `min` %s and `max` %s."), draws[1:2], call)
   }
   outside <- peak < low | peak > high
   if (any(outside)) {
     if (single) {
-      abort_arg("mode", sprintf("from `min` (%s) to `max` (%s)", describe(min), describe(max)), mode, call)
+      abort_arg("mode", sprintf("from `min` (%s) to `max` (%s)", describe(min), describe(max)),
+                mode, call)
     }
     abort_draw(outside, "`mode` must lie from `min` to `max`; draw %s has %s, %s and %s.",
                draws[c(1L, 3L, 2L)], call)

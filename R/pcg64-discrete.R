@@ -82,11 +82,18 @@ binomial_params <- params(size = domain(from = 0, to = 2147483647, whole = TRUE)
 #' pcg64_hypergeometric(g, 5, m = 50, n = 50, k = 20)
 pcg64_hypergeometric <- function(g, nn = 1L, m, n, k) {
   if (missing(g)) abort_missing("g", sys.call())
-  call <- sys.call()
-  m <- check_param(m, hypergeometric_params$m, nn)
-  n <- check_param(n, hypergeometric_params$n, nn)
-  k <- check_param(k, hypergeometric_params$k, nn)
+  draw_hypergeometric(g, nn, m, n, k, legacy = FALSE, sys.call())
+}
+
+# The hypergeometric of PCG64 or (legacy = TRUE) of the legacy MT19937 family:
+# the same checks against each family's domains, then its routine.
+draw_hypergeometric <- function(g, nn, m, n, k, legacy, call) {
+  decls <- if (legacy) np_hypergeometric_params else hypergeometric_params
+  m <- check_param(m, decls$m, nn, call)
+  n <- check_param(n, decls$n, nn, call)
+  k <- check_param(k, decls$k, nn, call)
   check_items_drawn(m, n, k, check_count(nn, "nn", call = call), call)
+  if (legacy) return(.Call(ffi_mt_np_hypergeometric, g, nn, m, n, k))
   .Call(ffi_pcg64_hypergeometric, g, nn, m, n, k)
 }
 
@@ -265,10 +272,16 @@ geometric_params <- params(prob = domain(from = 1e-300, to = 1))
 #' pcg64_negative_binomial(g, 5, size = 3, prob = 0.5)
 pcg64_negative_binomial <- function(g, n = 1L, size, prob) {
   if (missing(g)) abort_missing("g", sys.call())
-  call <- sys.call()
-  size <- check_param(size, negative_binomial_params$size, n)
-  prob <- check_param(prob, negative_binomial_params$prob, n)
+  draw_negative_binomial(g, n, size, prob, legacy = FALSE, sys.call())
+}
+
+# The negative binomial of PCG64 or (legacy = TRUE) of the legacy MT19937
+# family: one domain and the same checks for both, then the family's routine.
+draw_negative_binomial <- function(g, n, size, prob, legacy, call) {
+  size <- check_param(size, negative_binomial_params$size, n, call)
+  prob <- check_param(prob, negative_binomial_params$prob, n, call)
   check_negative_binomial_means(size, prob, check_count(n, "n", call = call), call)
+  if (legacy) return(.Call(ffi_mt_np_negative_binomial, g, n, size, prob))
   .Call(ffi_pcg64_negative_binomial, g, n, size, prob)
 }
 

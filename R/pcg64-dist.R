@@ -142,7 +142,8 @@ check_shape_sum <- function(n, shape1, shape2, call) {
   draws <- recycled_draws(n, shape1, shape2)
   over <- !is.finite(draws[[1L]] + draws[[2L]])
   if (any(over)) {
-    abort_draw(over, "`shape1 + shape2` must be finite; draw %s has shape1 = %s and shape2 = %s.", draws, call)
+    abort_draw(over, "`shape1 + shape2` must be finite; draw %s has shape1 = %s and shape2 = %s.",
+               draws, call)
   }
   invisible(draws)
 }

@@ -107,8 +107,10 @@ check_mvnorm_method <- function(method, call) {
 
 abort_mvnorm_factor <- function(problem, method, call) {
   abort_argument(switch(problem,
-    "`sigma` must be positive semidefinite: its smallest eigenvalue is below -1e-8 times its largest in magnitude.",
-    "`sigma` must be positive definite for `method = \"cholesky\"`; use \"svd\" or \"eigen\" for a semidefinite one.",
+    paste("`sigma` must be positive semidefinite:",
+          "its smallest eigenvalue is below -1e-8 times its largest in magnitude."),
+    paste("`sigma` must be positive definite for `method = \"cholesky\"`;",
+          "use \"svd\" or \"eigen\" for a semidefinite one."),
     sprintf("`sigma` could not be factored: LAPACK did not converge (`method = \"%s\"`).", method)
   ), call)
 }

@@ -68,27 +68,58 @@
 #' functions of the same law in different families follow different rules,
 #' so the same generator gives them different streams.
 #'
-#' | Draw | MT19937 | MT19937, legacy family | PCG64 |
-#' |:--|:--|:--|:--|
-#' | uniform doubles and ranges | [mt_random()], [mt_uniform()] | [mt_random()], [mt_uniform()] | [pcg64_random()], [pcg64_uniform()] |
-#' | integers in a range | [mt_randbelow()], [mt_randrange()] | [mt_randint()] | [pcg64_integers()] |
-#' | permutations and shuffles | [mt_permutation()], [mt_shuffle()] | [mt_np_permutation()], [mt_np_shuffle()] | [pcg64_permutation()], [pcg64_shuffle()], [pcg64_permuted()] |
-#' | samples | [mt_sample()], [mt_sample_int()] | [mt_np_sample()], [mt_np_sample_int()] | [pcg64_sample()], [pcg64_sample_int()] |
-#' | bytes | [mt_randbytes()] | [mt_np_bytes()] | [pcg64_bytes()] |
-#' | normal, log-normal | [mt_gauss()], [mt_normal()], [mt_lognormal()] | [mt_randn()], [mt_np_lognormal()] | [pcg64_normal()], [pcg64_lognormal()] |
-#' | exponential, gamma, beta | [mt_exponential()], [mt_gamma()], [mt_beta()] | [mt_np_exponential()], [mt_np_gamma()], [mt_np_beta()] | [pcg64_exponential()], [pcg64_gamma()], [pcg64_beta()] |
-#' | chi-squared, F, t | | [mt_np_chisq()], [mt_np_f()], [mt_np_t()] | [pcg64_chisq()], [pcg64_f()], [pcg64_t()] |
-#' | Pareto, Weibull | [mt_pareto()], [mt_weibull()] | [mt_np_pareto()] (Lomax), [mt_np_weibull()] | [pcg64_pareto()] (Lomax), [pcg64_weibull()] |
-#' | triangular, von Mises | [mt_triangular()], [mt_vonmises()] | [mt_np_triangular()], [mt_np_vonmises()] | [pcg64_triangular()], [pcg64_vonmises()] |
-#' | Cauchy, Laplace, Gumbel, logistic | | [mt_np_cauchy()], [mt_np_laplace()], [mt_np_gumbel()], [mt_np_logistic()] | [pcg64_cauchy()], [pcg64_laplace()], [pcg64_gumbel()], [pcg64_logistic()] |
-#' | Rayleigh, Wald, power | | [mt_np_rayleigh()], [mt_np_wald()], [mt_np_power()] | [pcg64_rayleigh()], [pcg64_wald()], [pcg64_power()] |
-#' | Dirichlet, multivariate normal | | [mt_np_dirichlet()], [mt_np_mvnorm()] | [pcg64_dirichlet()], [pcg64_mvnorm()] |
-#' | binomial | [mt_binomial()] | [mt_binomial_btpe()] | [pcg64_binomial()] |
-#' | Poisson | | [mt_poisson()] | [pcg64_poisson()] |
-#' | geometric, negative binomial | | [mt_np_geometric()], [mt_np_negative_binomial()] | [pcg64_geometric()], [pcg64_negative_binomial()] |
-#' | hypergeometric, multinomial | | [mt_np_hypergeometric()], [mt_np_multinomial()] | [pcg64_hypergeometric()], [pcg64_multinomial()], [pcg64_mvhypergeometric()] |
-#' | logarithmic series | | [mt_np_logseries()] | [pcg64_logseries()] |
-#' | Zipf | | [mt_np_zipf()] | [pcg64_zipf()] |
+#' Each item below names a law and the functions that draw it in each
+#' family: "MT19937" for MT19937's own, "legacy" for the legacy MT19937 family
+#' and "PCG64" for PCG64's. A family left out of an item has no such draw.
+#'
+#' * uniform doubles and ranges. MT19937: [mt_random()], [mt_uniform()];
+#'   legacy: [mt_random()], [mt_uniform()]; PCG64: [pcg64_random()],
+#'   [pcg64_uniform()].
+#' * integers in a range. MT19937: [mt_randbelow()], [mt_randrange()];
+#'   legacy: [mt_randint()]; PCG64: [pcg64_integers()].
+#' * permutations and shuffles. MT19937: [mt_permutation()], [mt_shuffle()];
+#'   legacy: [mt_np_permutation()], [mt_np_shuffle()]; PCG64:
+#'   [pcg64_permutation()], [pcg64_shuffle()], [pcg64_permuted()].
+#' * samples. MT19937: [mt_sample()], [mt_sample_int()]; legacy:
+#'   [mt_np_sample()], [mt_np_sample_int()]; PCG64: [pcg64_sample()],
+#'   [pcg64_sample_int()].
+#' * bytes. MT19937: [mt_randbytes()]; legacy: [mt_np_bytes()]; PCG64:
+#'   [pcg64_bytes()].
+#' * normal, log-normal. MT19937: [mt_gauss()], [mt_normal()],
+#'   [mt_lognormal()]; legacy: [mt_randn()], [mt_np_lognormal()]; PCG64:
+#'   [pcg64_normal()], [pcg64_lognormal()].
+#' * exponential, gamma, beta. MT19937: [mt_exponential()], [mt_gamma()],
+#'   [mt_beta()]; legacy: [mt_np_exponential()], [mt_np_gamma()],
+#'   [mt_np_beta()]; PCG64: [pcg64_exponential()], [pcg64_gamma()],
+#'   [pcg64_beta()].
+#' * chi-squared, F, t. Legacy: [mt_np_chisq()], [mt_np_f()], [mt_np_t()];
+#'   PCG64: [pcg64_chisq()], [pcg64_f()], [pcg64_t()].
+#' * Pareto, Weibull. MT19937: [mt_pareto()], [mt_weibull()]; legacy:
+#'   [mt_np_pareto()] (Lomax), [mt_np_weibull()]; PCG64: [pcg64_pareto()]
+#'   (Lomax), [pcg64_weibull()].
+#' * triangular, von Mises. MT19937: [mt_triangular()], [mt_vonmises()];
+#'   legacy: [mt_np_triangular()], [mt_np_vonmises()]; PCG64:
+#'   [pcg64_triangular()], [pcg64_vonmises()].
+#' * Cauchy, Laplace, Gumbel, logistic. Legacy: [mt_np_cauchy()],
+#'   [mt_np_laplace()], [mt_np_gumbel()], [mt_np_logistic()]; PCG64:
+#'   [pcg64_cauchy()], [pcg64_laplace()], [pcg64_gumbel()], [pcg64_logistic()].
+#' * Rayleigh, Wald, power. Legacy: [mt_np_rayleigh()], [mt_np_wald()],
+#'   [mt_np_power()]; PCG64: [pcg64_rayleigh()], [pcg64_wald()],
+#'   [pcg64_power()].
+#' * Dirichlet, multivariate normal. Legacy: [mt_np_dirichlet()],
+#'   [mt_np_mvnorm()]; PCG64: [pcg64_dirichlet()], [pcg64_mvnorm()].
+#' * binomial. MT19937: [mt_binomial()]; legacy: [mt_binomial_btpe()]; PCG64:
+#'   [pcg64_binomial()].
+#' * Poisson. Legacy: [mt_poisson()]; PCG64: [pcg64_poisson()].
+#' * geometric, negative binomial. Legacy: [mt_np_geometric()],
+#'   [mt_np_negative_binomial()]; PCG64: [pcg64_geometric()],
+#'   [pcg64_negative_binomial()].
+#' * hypergeometric, multinomial. Legacy: [mt_np_hypergeometric()],
+#'   [mt_np_multinomial()]; PCG64: [pcg64_hypergeometric()],
+#'   [pcg64_multinomial()], [pcg64_mvhypergeometric()].
+#' * logarithmic series. Legacy: [mt_np_logseries()]; PCG64:
+#'   [pcg64_logseries()].
+#' * Zipf. Legacy: [mt_np_zipf()]; PCG64: [pcg64_zipf()].
 #'
 #' @keywords internal
 #' @useDynLib vemo, .registration = TRUE

@@ -76,27 +76,60 @@ and the functions form three families: MT19937's own, the legacy MT19937
 family (the \verb{mt_np_*()} functions with the MT19937 functions it shares,
 such as \code{\link[=mt_random]{mt_random()}}, \code{\link[=mt_randn]{mt_randn()}} and \code{\link[=mt_randint]{mt_randint()}}) and PCG64's. Two
 functions of the same law in different families follow different rules,
-so the same generator gives them different streams.\tabular{llll}{
-   Draw \tab MT19937 \tab MT19937, legacy family \tab PCG64 \cr
-   uniform doubles and ranges \tab \code{\link[=mt_random]{mt_random()}}, \code{\link[=mt_uniform]{mt_uniform()}} \tab \code{\link[=mt_random]{mt_random()}}, \code{\link[=mt_uniform]{mt_uniform()}} \tab \code{\link[=pcg64_random]{pcg64_random()}}, \code{\link[=pcg64_uniform]{pcg64_uniform()}} \cr
-   integers in a range \tab \code{\link[=mt_randbelow]{mt_randbelow()}}, \code{\link[=mt_randrange]{mt_randrange()}} \tab \code{\link[=mt_randint]{mt_randint()}} \tab \code{\link[=pcg64_integers]{pcg64_integers()}} \cr
-   permutations and shuffles \tab \code{\link[=mt_permutation]{mt_permutation()}}, \code{\link[=mt_shuffle]{mt_shuffle()}} \tab \code{\link[=mt_np_permutation]{mt_np_permutation()}}, \code{\link[=mt_np_shuffle]{mt_np_shuffle()}} \tab \code{\link[=pcg64_permutation]{pcg64_permutation()}}, \code{\link[=pcg64_shuffle]{pcg64_shuffle()}}, \code{\link[=pcg64_permuted]{pcg64_permuted()}} \cr
-   samples \tab \code{\link[=mt_sample]{mt_sample()}}, \code{\link[=mt_sample_int]{mt_sample_int()}} \tab \code{\link[=mt_np_sample]{mt_np_sample()}}, \code{\link[=mt_np_sample_int]{mt_np_sample_int()}} \tab \code{\link[=pcg64_sample]{pcg64_sample()}}, \code{\link[=pcg64_sample_int]{pcg64_sample_int()}} \cr
-   bytes \tab \code{\link[=mt_randbytes]{mt_randbytes()}} \tab \code{\link[=mt_np_bytes]{mt_np_bytes()}} \tab \code{\link[=pcg64_bytes]{pcg64_bytes()}} \cr
-   normal, log-normal \tab \code{\link[=mt_gauss]{mt_gauss()}}, \code{\link[=mt_normal]{mt_normal()}}, \code{\link[=mt_lognormal]{mt_lognormal()}} \tab \code{\link[=mt_randn]{mt_randn()}}, \code{\link[=mt_np_lognormal]{mt_np_lognormal()}} \tab \code{\link[=pcg64_normal]{pcg64_normal()}}, \code{\link[=pcg64_lognormal]{pcg64_lognormal()}} \cr
-   exponential, gamma, beta \tab \code{\link[=mt_exponential]{mt_exponential()}}, \code{\link[=mt_gamma]{mt_gamma()}}, \code{\link[=mt_beta]{mt_beta()}} \tab \code{\link[=mt_np_exponential]{mt_np_exponential()}}, \code{\link[=mt_np_gamma]{mt_np_gamma()}}, \code{\link[=mt_np_beta]{mt_np_beta()}} \tab \code{\link[=pcg64_exponential]{pcg64_exponential()}}, \code{\link[=pcg64_gamma]{pcg64_gamma()}}, \code{\link[=pcg64_beta]{pcg64_beta()}} \cr
-   chi-squared, F, t \tab  \tab \code{\link[=mt_np_chisq]{mt_np_chisq()}}, \code{\link[=mt_np_f]{mt_np_f()}}, \code{\link[=mt_np_t]{mt_np_t()}} \tab \code{\link[=pcg64_chisq]{pcg64_chisq()}}, \code{\link[=pcg64_f]{pcg64_f()}}, \code{\link[=pcg64_t]{pcg64_t()}} \cr
-   Pareto, Weibull \tab \code{\link[=mt_pareto]{mt_pareto()}}, \code{\link[=mt_weibull]{mt_weibull()}} \tab \code{\link[=mt_np_pareto]{mt_np_pareto()}} (Lomax), \code{\link[=mt_np_weibull]{mt_np_weibull()}} \tab \code{\link[=pcg64_pareto]{pcg64_pareto()}} (Lomax), \code{\link[=pcg64_weibull]{pcg64_weibull()}} \cr
-   triangular, von Mises \tab \code{\link[=mt_triangular]{mt_triangular()}}, \code{\link[=mt_vonmises]{mt_vonmises()}} \tab \code{\link[=mt_np_triangular]{mt_np_triangular()}}, \code{\link[=mt_np_vonmises]{mt_np_vonmises()}} \tab \code{\link[=pcg64_triangular]{pcg64_triangular()}}, \code{\link[=pcg64_vonmises]{pcg64_vonmises()}} \cr
-   Cauchy, Laplace, Gumbel, logistic \tab  \tab \code{\link[=mt_np_cauchy]{mt_np_cauchy()}}, \code{\link[=mt_np_laplace]{mt_np_laplace()}}, \code{\link[=mt_np_gumbel]{mt_np_gumbel()}}, \code{\link[=mt_np_logistic]{mt_np_logistic()}} \tab \code{\link[=pcg64_cauchy]{pcg64_cauchy()}}, \code{\link[=pcg64_laplace]{pcg64_laplace()}}, \code{\link[=pcg64_gumbel]{pcg64_gumbel()}}, \code{\link[=pcg64_logistic]{pcg64_logistic()}} \cr
-   Rayleigh, Wald, power \tab  \tab \code{\link[=mt_np_rayleigh]{mt_np_rayleigh()}}, \code{\link[=mt_np_wald]{mt_np_wald()}}, \code{\link[=mt_np_power]{mt_np_power()}} \tab \code{\link[=pcg64_rayleigh]{pcg64_rayleigh()}}, \code{\link[=pcg64_wald]{pcg64_wald()}}, \code{\link[=pcg64_power]{pcg64_power()}} \cr
-   Dirichlet, multivariate normal \tab  \tab \code{\link[=mt_np_dirichlet]{mt_np_dirichlet()}}, \code{\link[=mt_np_mvnorm]{mt_np_mvnorm()}} \tab \code{\link[=pcg64_dirichlet]{pcg64_dirichlet()}}, \code{\link[=pcg64_mvnorm]{pcg64_mvnorm()}} \cr
-   binomial \tab \code{\link[=mt_binomial]{mt_binomial()}} \tab \code{\link[=mt_binomial_btpe]{mt_binomial_btpe()}} \tab \code{\link[=pcg64_binomial]{pcg64_binomial()}} \cr
-   Poisson \tab  \tab \code{\link[=mt_poisson]{mt_poisson()}} \tab \code{\link[=pcg64_poisson]{pcg64_poisson()}} \cr
-   geometric, negative binomial \tab  \tab \code{\link[=mt_np_geometric]{mt_np_geometric()}}, \code{\link[=mt_np_negative_binomial]{mt_np_negative_binomial()}} \tab \code{\link[=pcg64_geometric]{pcg64_geometric()}}, \code{\link[=pcg64_negative_binomial]{pcg64_negative_binomial()}} \cr
-   hypergeometric, multinomial \tab  \tab \code{\link[=mt_np_hypergeometric]{mt_np_hypergeometric()}}, \code{\link[=mt_np_multinomial]{mt_np_multinomial()}} \tab \code{\link[=pcg64_hypergeometric]{pcg64_hypergeometric()}}, \code{\link[=pcg64_multinomial]{pcg64_multinomial()}}, \code{\link[=pcg64_mvhypergeometric]{pcg64_mvhypergeometric()}} \cr
-   logarithmic series \tab  \tab \code{\link[=mt_np_logseries]{mt_np_logseries()}} \tab \code{\link[=pcg64_logseries]{pcg64_logseries()}} \cr
-   Zipf \tab  \tab \code{\link[=mt_np_zipf]{mt_np_zipf()}} \tab \code{\link[=pcg64_zipf]{pcg64_zipf()}} \cr
+so the same generator gives them different streams.
+
+Each item below names a law and the functions that draw it in each
+family: "MT19937" for MT19937's own, "legacy" for the legacy MT19937 family
+and "PCG64" for PCG64's. A family left out of an item has no such draw.
+\itemize{
+\item uniform doubles and ranges. MT19937: \code{\link[=mt_random]{mt_random()}}, \code{\link[=mt_uniform]{mt_uniform()}};
+legacy: \code{\link[=mt_random]{mt_random()}}, \code{\link[=mt_uniform]{mt_uniform()}}; PCG64: \code{\link[=pcg64_random]{pcg64_random()}},
+\code{\link[=pcg64_uniform]{pcg64_uniform()}}.
+\item integers in a range. MT19937: \code{\link[=mt_randbelow]{mt_randbelow()}}, \code{\link[=mt_randrange]{mt_randrange()}};
+legacy: \code{\link[=mt_randint]{mt_randint()}}; PCG64: \code{\link[=pcg64_integers]{pcg64_integers()}}.
+\item permutations and shuffles. MT19937: \code{\link[=mt_permutation]{mt_permutation()}}, \code{\link[=mt_shuffle]{mt_shuffle()}};
+legacy: \code{\link[=mt_np_permutation]{mt_np_permutation()}}, \code{\link[=mt_np_shuffle]{mt_np_shuffle()}}; PCG64:
+\code{\link[=pcg64_permutation]{pcg64_permutation()}}, \code{\link[=pcg64_shuffle]{pcg64_shuffle()}}, \code{\link[=pcg64_permuted]{pcg64_permuted()}}.
+\item samples. MT19937: \code{\link[=mt_sample]{mt_sample()}}, \code{\link[=mt_sample_int]{mt_sample_int()}}; legacy:
+\code{\link[=mt_np_sample]{mt_np_sample()}}, \code{\link[=mt_np_sample_int]{mt_np_sample_int()}}; PCG64: \code{\link[=pcg64_sample]{pcg64_sample()}},
+\code{\link[=pcg64_sample_int]{pcg64_sample_int()}}.
+\item bytes. MT19937: \code{\link[=mt_randbytes]{mt_randbytes()}}; legacy: \code{\link[=mt_np_bytes]{mt_np_bytes()}}; PCG64:
+\code{\link[=pcg64_bytes]{pcg64_bytes()}}.
+\item normal, log-normal. MT19937: \code{\link[=mt_gauss]{mt_gauss()}}, \code{\link[=mt_normal]{mt_normal()}},
+\code{\link[=mt_lognormal]{mt_lognormal()}}; legacy: \code{\link[=mt_randn]{mt_randn()}}, \code{\link[=mt_np_lognormal]{mt_np_lognormal()}}; PCG64:
+\code{\link[=pcg64_normal]{pcg64_normal()}}, \code{\link[=pcg64_lognormal]{pcg64_lognormal()}}.
+\item exponential, gamma, beta. MT19937: \code{\link[=mt_exponential]{mt_exponential()}}, \code{\link[=mt_gamma]{mt_gamma()}},
+\code{\link[=mt_beta]{mt_beta()}}; legacy: \code{\link[=mt_np_exponential]{mt_np_exponential()}}, \code{\link[=mt_np_gamma]{mt_np_gamma()}},
+\code{\link[=mt_np_beta]{mt_np_beta()}}; PCG64: \code{\link[=pcg64_exponential]{pcg64_exponential()}}, \code{\link[=pcg64_gamma]{pcg64_gamma()}},
+\code{\link[=pcg64_beta]{pcg64_beta()}}.
+\item chi-squared, F, t. Legacy: \code{\link[=mt_np_chisq]{mt_np_chisq()}}, \code{\link[=mt_np_f]{mt_np_f()}}, \code{\link[=mt_np_t]{mt_np_t()}};
+PCG64: \code{\link[=pcg64_chisq]{pcg64_chisq()}}, \code{\link[=pcg64_f]{pcg64_f()}}, \code{\link[=pcg64_t]{pcg64_t()}}.
+\item Pareto, Weibull. MT19937: \code{\link[=mt_pareto]{mt_pareto()}}, \code{\link[=mt_weibull]{mt_weibull()}}; legacy:
+\code{\link[=mt_np_pareto]{mt_np_pareto()}} (Lomax), \code{\link[=mt_np_weibull]{mt_np_weibull()}}; PCG64: \code{\link[=pcg64_pareto]{pcg64_pareto()}}
+(Lomax), \code{\link[=pcg64_weibull]{pcg64_weibull()}}.
+\item triangular, von Mises. MT19937: \code{\link[=mt_triangular]{mt_triangular()}}, \code{\link[=mt_vonmises]{mt_vonmises()}};
+legacy: \code{\link[=mt_np_triangular]{mt_np_triangular()}}, \code{\link[=mt_np_vonmises]{mt_np_vonmises()}}; PCG64:
+\code{\link[=pcg64_triangular]{pcg64_triangular()}}, \code{\link[=pcg64_vonmises]{pcg64_vonmises()}}.
+\item Cauchy, Laplace, Gumbel, logistic. Legacy: \code{\link[=mt_np_cauchy]{mt_np_cauchy()}},
+\code{\link[=mt_np_laplace]{mt_np_laplace()}}, \code{\link[=mt_np_gumbel]{mt_np_gumbel()}}, \code{\link[=mt_np_logistic]{mt_np_logistic()}}; PCG64:
+\code{\link[=pcg64_cauchy]{pcg64_cauchy()}}, \code{\link[=pcg64_laplace]{pcg64_laplace()}}, \code{\link[=pcg64_gumbel]{pcg64_gumbel()}}, \code{\link[=pcg64_logistic]{pcg64_logistic()}}.
+\item Rayleigh, Wald, power. Legacy: \code{\link[=mt_np_rayleigh]{mt_np_rayleigh()}}, \code{\link[=mt_np_wald]{mt_np_wald()}},
+\code{\link[=mt_np_power]{mt_np_power()}}; PCG64: \code{\link[=pcg64_rayleigh]{pcg64_rayleigh()}}, \code{\link[=pcg64_wald]{pcg64_wald()}},
+\code{\link[=pcg64_power]{pcg64_power()}}.
+\item Dirichlet, multivariate normal. Legacy: \code{\link[=mt_np_dirichlet]{mt_np_dirichlet()}},
+\code{\link[=mt_np_mvnorm]{mt_np_mvnorm()}}; PCG64: \code{\link[=pcg64_dirichlet]{pcg64_dirichlet()}}, \code{\link[=pcg64_mvnorm]{pcg64_mvnorm()}}.
+\item binomial. MT19937: \code{\link[=mt_binomial]{mt_binomial()}}; legacy: \code{\link[=mt_binomial_btpe]{mt_binomial_btpe()}}; PCG64:
+\code{\link[=pcg64_binomial]{pcg64_binomial()}}.
+\item Poisson. Legacy: \code{\link[=mt_poisson]{mt_poisson()}}; PCG64: \code{\link[=pcg64_poisson]{pcg64_poisson()}}.
+\item geometric, negative binomial. Legacy: \code{\link[=mt_np_geometric]{mt_np_geometric()}},
+\code{\link[=mt_np_negative_binomial]{mt_np_negative_binomial()}}; PCG64: \code{\link[=pcg64_geometric]{pcg64_geometric()}},
+\code{\link[=pcg64_negative_binomial]{pcg64_negative_binomial()}}.
+\item hypergeometric, multinomial. Legacy: \code{\link[=mt_np_hypergeometric]{mt_np_hypergeometric()}},
+\code{\link[=mt_np_multinomial]{mt_np_multinomial()}}; PCG64: \code{\link[=pcg64_hypergeometric]{pcg64_hypergeometric()}},
+\code{\link[=pcg64_multinomial]{pcg64_multinomial()}}, \code{\link[=pcg64_mvhypergeometric]{pcg64_mvhypergeometric()}}.
+\item logarithmic series. Legacy: \code{\link[=mt_np_logseries]{mt_np_logseries()}}; PCG64:
+\code{\link[=pcg64_logseries]{pcg64_logseries()}}.
+\item Zipf. Legacy: \code{\link[=mt_np_zipf]{mt_np_zipf()}}; PCG64: \code{\link[=pcg64_zipf]{pcg64_zipf()}}.
 }
 }
 

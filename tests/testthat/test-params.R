@@ -128,9 +128,13 @@ draw_row <- function(row, g, count, params) {
 
 row_label <- function(row) paste(deparse(row$params), collapse = "")
 
-# A fresh generator of the row's kind, seeded alike every time.
+# A fresh generator of the row's kind, seeded alike every time. The kind is
+# read from the function's exported name (mt_* or pcg64_*), not its body,
+# which may hand the draw to a helper shared by both families.
+exported_functions <- mget(getNamespaceExports("vemo"), asNamespace("vemo"))
 new_generator <- function(row) {
-  if (any(grepl("ffi_mt_", deparse(body(row$f))))) mt19937(7) else pcg64(7)
+  name <- names(Filter(function(f) identical(f, row$f), exported_functions))[[1L]]
+  if (startsWith(name, "mt_")) mt19937(7) else pcg64(7)
 }
 
 state_of_any <- function(g) if (inherits(g, "vemo_mt19937")) mt_get_state(g) else pcg64_get_state(g)
