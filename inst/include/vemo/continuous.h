@@ -31,6 +31,7 @@
 
 #include "common.h"
 #include "distributions.h"
+#include "laws.h"
 
 namespace vemo {
 
@@ -170,39 +171,19 @@ inline double dist_f(Engine& e, double df1, double df2, double ncp = 0.0) {
 // when both are, as they come.
 template <class Engine>
 inline double dist_cauchy(Engine& e, double location, double scale) {
-  const double z1 = dist_normal(e);
-  const double z2 = dist_normal(e);
-  const double c = z1 / z2;
-  if (location == 0.0) return scale * c;
-  return location + detail::rounded(scale * c);
+  return detail::law_cauchy(e, [](Engine& en) { return dist_normal(en); }, location, scale);
 }
 
 // Wald (inverse Gaussian) with mean mu and scale lambda, each from 1e-150
 // to 1e150 with mu / lambda at most 1e5 (in R): outside, the rule
-// overflows, underflows or cancels.
-struct WaldParams {
-  double mean;
-  double four_scale;  // 4 lambda
-  double half_ratio;  // mu / (2 lambda)
-};
-
-inline WaldParams wald_params(double mean, double scale) {
-  return WaldParams{mean, 4.0 * scale, mean / (2.0 * scale)};
-}
-
+// overflows, underflows or cancels. (WaldParams and wald_params() are in
+// vemo/laws.h.)
+//
 // y = mu Z^2; x = mu + h (y - sqrt(4 lambda y + y^2)); then u = U(): x when
 // u <= mu / (mu + x), else mu^2 / x.
 template <class Engine>
 inline double dist_wald(Engine& e, const WaldParams& p) {
-  using detail::rounded;
-  const double mu = p.mean;
-  double y = dist_normal(e);
-  y = (mu * y) * y;
-  const double root = std::sqrt(rounded(p.four_scale * y) + rounded(y * y));
-  const double x = mu + rounded(p.half_ratio * (y - root));
-  const double u = e.random();
-  if (u <= mu / (mu + x)) return x;
-  return (mu * mu) / x;
+  return detail::law_wald(e, [](Engine& en) { return dist_normal(en); }, p);
 }
 
 template <class Engine>
@@ -341,47 +322,25 @@ inline double dist_power(Engine& e, double a) {
   return dist_power(e, inverse_shape(a));
 }
 
-namespace detail {
-
-// A uniform above 0: a U() of 0 is drawn again.
-template <class Engine>
-double positive_unit(Engine& e) {
-  double u;
-  do {
-    u = e.random();
-  } while (!(u > 0.0));
-  return u;
-}
-
-}  // namespace detail
-
 // Laplace, finite location and scale >= 0: u > 0 by redrawing; location -
 // scale log((2 - u) - u) when u >= 0.5, else location + scale log(u + u).
 template <class Engine>
 inline double dist_laplace(Engine& e, double location, double scale) {
-  using detail::rounded;
-  const double u = detail::positive_unit(e);
-  if (u >= 0.5) return location - rounded(scale * std::log((2.0 - u) - u));
-  return location + rounded(scale * std::log(u + u));
+  return detail::law_laplace(e, location, scale);
 }
 
 // Gumbel, finite location and scale >= 0: u = 1 - U(), drawn again while it
 // is 1; location - scale log(-log(u)).
 template <class Engine>
 inline double dist_gumbel(Engine& e, double location, double scale) {
-  double u;
-  do {
-    u = 1.0 - e.random();
-  } while (!(u < 1.0));
-  return location - detail::rounded(scale * std::log(-std::log(u)));
+  return detail::law_gumbel(e, location, scale);
 }
 
 // Logistic, finite location and scale >= 0: u > 0 by redrawing; location +
 // scale log(u / (1 - u)).
 template <class Engine>
 inline double dist_logistic(Engine& e, double location, double scale) {
-  const double u = detail::positive_unit(e);
-  return location + detail::rounded(scale * std::log(u / (1.0 - u)));
+  return detail::law_logistic(e, location, scale);
 }
 
 // Rayleigh, scale >= 0: scale sqrt(2 E).
@@ -392,27 +351,13 @@ inline double dist_rayleigh(Engine& e, double scale) {
 
 // ---------------------------------------------------------------------------
 // Triangular, min < max, min <= mode <= max, max - min at most 1e150 (in R:
-// beyond about 1.3e154 the products overflow).
-struct TriangularParams {
-  double min;
-  double max;
-  double ratio;  // (mode - min) / (max - min)
-  double lp;     // (mode - min) (max - min)
-  double rp;     // (max - mode) (max - min)
-};
-
-inline TriangularParams triangular_params(double min, double max, double mode) {
-  const double base = max - min;
-  const double left = mode - min;
-  return TriangularParams{min, max, left / base, left * base, (max - mode) * base};
-}
-
+// beyond about 1.3e154 the products overflow). (TriangularParams and
+// triangular_params() are in vemo/laws.h.)
+//
 // u = U(): min + sqrt(u lp) when u <= ratio, else max - sqrt((1 - u) rp).
 template <class Engine>
 inline double dist_triangular(Engine& e, const TriangularParams& p) {
-  const double u = e.random();
-  if (u <= p.ratio) return p.min + std::sqrt(u * p.lp);
-  return p.max - std::sqrt((1.0 - u) * p.rp);
+  return detail::law_triangular(e, p);
 }
 
 template <class Engine>

@@ -211,38 +211,56 @@ inline BetaShapes beta_shapes(double a, double b) {
   return BetaShapes{a, b, 1.0 / a, 1.0 / b, gamma_shape(a), gamma_shape(b)};
 }
 
-// Beta deviate with shapes a, b > 0: a Bernoulli for two vanishing shapes
-// (below 3e-103 any other value has probability under 1e-100), Johnk's
-// method when neither exceeds 1, two gammas otherwise.
-template <class Engine>
-inline double dist_beta(Engine& e, const BetaShapes& s) {
+namespace detail {
+
+// The beta of both families: Johnk's method when neither shape exceeds 1,
+// else draw_gamma(e, s.ga), then draw_gamma(e, s.gb), and G(a) / (G(a) + G(b)).
+// Johnk's: u = U(), v = U(), x = u^(1/a), y = v^(1/b), drawn again while
+// x + y > 1; x / (x + y), or where both powers underflowed the same ratio in
+// logs, which rejecting would never reach for tiny shapes. That pair is
+// drawn again instead when redraw(u, v, m) says so, m the larger log: the
+// families part there, as in their gamma draw.
+template <class Engine, class Gamma, class Redraw>
+inline double beta_johnk_or_gammas(Engine& e, const BetaShapes& s, Gamma draw_gamma, Redraw redraw) {
   const double a = s.a, b = s.b;
-  if (a < 3e-103 && b < 3e-103) {
-    const double u = e.random();
-    return (a + b) * u < a ? 1.0 : 0.0;
-  }
   if (a <= 1.0 && b <= 1.0) {
     for (;;) {
       const double u = e.random();
       const double v = e.random();
-      const double x = std::pow(u, detail::opaque(s.inv_a));
-      const double y = std::pow(v, detail::opaque(s.inv_b));
+      const double x = std::pow(u, opaque(s.inv_a));
+      const double y = std::pow(v, opaque(s.inv_b));
       const double sum = x + y;
-      if (!(sum <= 1.0 && u + v > 0.0)) continue;
+      if (sum > 1.0) continue;
       if (sum > 0.0) return x / sum;
-      // Both powers underflowed: the same ratio in logs, which rejecting
-      // would never reach for tiny shapes.
       double lx = std::log(u) / a;
       double ly = std::log(v) / b;
-      const double mx = lx > ly ? lx : ly;
-      lx = lx - mx;
-      ly = ly - mx;
+      const double m = lx > ly ? lx : ly;
+      if (redraw(u, v, m)) continue;
+      lx = lx - m;
+      ly = ly - m;
       return std::exp(lx - std::log(std::exp(lx) + std::exp(ly)));
     }
   }
-  const double ga = dist_gamma(e, s.ga);
-  const double gb = dist_gamma(e, s.gb);
+  const double ga = draw_gamma(e, s.ga);
+  const double gb = draw_gamma(e, s.gb);
   return ga / (ga + gb);
+}
+
+}  // namespace detail
+
+// Beta deviate with shapes a, b > 0: a Bernoulli for two vanishing shapes
+// (below 3e-103 any other value has probability under 1e-100), Johnk's
+// method when neither exceeds 1 (a pair of zero uniforms drawn again), two
+// gammas otherwise.
+template <class Engine>
+inline double dist_beta(Engine& e, const BetaShapes& s) {
+  if (s.a < 3e-103 && s.b < 3e-103) {
+    const double u = e.random();
+    return (s.a + s.b) * u < s.a ? 1.0 : 0.0;
+  }
+  return detail::beta_johnk_or_gammas(
+      e, s, [](Engine& en, const GammaShape& g) { return dist_gamma(en, g); },
+      [](double u, double v, double) { return !(u + v > 0.0); });
 }
 
 template <class Engine>

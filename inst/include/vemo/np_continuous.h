@@ -25,6 +25,7 @@
 
 #include "common.h"
 #include "distributions.h"  // GammaShape, BetaShapes, dist_poisson()
+#include "laws.h"           // the rules this family shares with PCG64's
 #include "variates.h"       // the constants pi and 2 pi
 
 namespace vemo {
@@ -153,28 +154,9 @@ inline double np_gamma(Engine& e, double shape, double scale) {
 // Otherwise G(a), then G(b), and G(a) / (G(a) + G(b)).
 template <class Engine>
 inline double np_beta(Engine& e, const BetaShapes& s) {
-  const double a = s.a, b = s.b;
-  if (a <= 1.0 && b <= 1.0) {
-    for (;;) {
-      const double u = e.random();
-      const double v = e.random();
-      const double x = std::pow(u, detail::opaque(s.inv_a));
-      const double y = std::pow(v, detail::opaque(s.inv_b));
-      const double sum = x + y;
-      if (sum > 1.0) continue;
-      if (sum > 0.0) return x / sum;
-      double lx = std::log(u) / a;
-      double ly = std::log(v) / b;
-      const double m = lx > ly ? lx : ly;
-      if (m == -HUGE_VAL) continue;
-      lx = lx - m;
-      ly = ly - m;
-      return std::exp(lx - std::log(std::exp(lx) + std::exp(ly)));
-    }
-  }
-  const double ga = np_standard_gamma(e, s.ga);
-  const double gb = np_standard_gamma(e, s.gb);
-  return ga / (ga + gb);
+  return detail::beta_johnk_or_gammas(
+      e, s, [](Engine& en, const GammaShape& g) { return np_standard_gamma(en, g); },
+      [](double, double, double m) { return m == -HUGE_VAL; });
 }
 
 template <class Engine>
@@ -288,11 +270,7 @@ inline void np_dirichlet(Engine& e, const GammaShape* shapes, int k, double* out
 // when location is not 0 (so the standard Cauchy keeps -0.0).
 template <class Engine>
 inline double np_cauchy(Engine& e, double location, double scale) {
-  const double z1 = e.randn();
-  const double z2 = e.randn();
-  const double c = z1 / z2;
-  if (location == 0.0) return scale * c;
-  return location + detail::rounded(scale * c);
+  return detail::law_cauchy(e, [](Engine& en) { return en.randn(); }, location, scale);
 }
 
 // exp(meanlog + sdlog * N()), sdlog >= 0.
@@ -304,15 +282,7 @@ inline double np_lognormal(Engine& e, double meanlog, double sdlog) {
 // The Wald (inverse Gaussian), mean and scale > 0: y = N(), then U().
 template <class Engine>
 inline double np_wald(Engine& e, double mean, double scale) {
-  using detail::rounded;
-  const double h = mean / (2.0 * scale);
-  double y = e.randn();
-  y = (mean * y) * y;
-  const double root = std::sqrt(rounded((4.0 * scale) * y) + rounded(y * y));
-  const double x = mean + rounded(h * (y - root));
-  const double u = e.random();
-  if (u <= mean / (mean + x)) return x;
-  return (mean * mean) / x;
+  return detail::law_wald(e, [](Engine& en) { return en.randn(); }, wald_params(mean, scale));
 }
 
 // ---------------------------------------------------------------------------
@@ -345,34 +315,20 @@ inline double np_power(Engine& e, double shape) {
 // below.
 template <class Engine>
 inline double np_laplace(Engine& e, double location, double scale) {
-  using detail::rounded;
-  double u;
-  do {
-    u = e.random();
-  } while (!(u > 0.0));
-  if (u >= 0.5) return location - rounded(scale * std::log((2.0 - u) - u));
-  return location + rounded(scale * std::log(u + u));
+  return detail::law_laplace(e, location, scale);
 }
 
 // Gumbel, scale > 0: u = 1 - U(), drawn again while u is 1;
 // location - scale log(-log(u)).
 template <class Engine>
 inline double np_gumbel(Engine& e, double location, double scale) {
-  double u;
-  do {
-    u = 1.0 - e.random();
-  } while (!(u < 1.0));
-  return location - detail::rounded(scale * std::log(-std::log(u)));
+  return detail::law_gumbel(e, location, scale);
 }
 
 // Logistic, scale > 0: a uniform u > 0; location + scale log(u / (1 - u)).
 template <class Engine>
 inline double np_logistic(Engine& e, double location, double scale) {
-  double u;
-  do {
-    u = e.random();
-  } while (!(u > 0.0));
-  return location + detail::rounded(scale * std::log(u / (1.0 - u)));
+  return detail::law_logistic(e, location, scale);
 }
 
 // Rayleigh, scale > 0: scale sqrt(-2 log1p(-U())) (log1p here).
@@ -384,14 +340,7 @@ inline double np_rayleigh(Engine& e, double scale) {
 // Triangular on [min, max], min < max, with min <= mode <= max: one uniform.
 template <class Engine>
 inline double np_triangular(Engine& e, double min, double max, double mode) {
-  const double base = max - min;
-  const double lb = mode - min;
-  const double ratio = lb / base;
-  const double lp = lb * base;
-  const double rp = (max - mode) * base;
-  const double u = e.random();
-  if (u <= ratio) return min + std::sqrt(u * lp);
-  return max - std::sqrt((1.0 - u) * rp);
+  return detail::law_triangular(e, triangular_params(min, max, mode));
 }
 
 // Von Mises on [-pi, pi], mu finite, 0 <= kappa <= 1e15: uniform below
