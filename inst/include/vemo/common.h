@@ -57,6 +57,27 @@ inline uint64_t all_ones_at_least(uint64_t x) {
   return x;
 }
 
+// Masked rejection on 0..r: a word under the smallest all-ones mask covering
+// r, drawn again until it is at most r; word32() while r fits in 32 bits,
+// else word64(). r = 0 gives 0 without drawing. The generators differ only
+// in where the words come from.
+template <class Word32, class Word64>
+inline uint64_t masked_rejection(uint64_t r, Word32 word32, Word64 word64) {
+  if (r == 0) return 0;
+  const uint64_t mask = all_ones_at_least(r);
+  uint64_t v;
+  if (r <= 0xFFFFFFFFu) {
+    do {
+      v = word32() & mask;
+    } while (v > r);
+  } else {
+    do {
+      v = word64() & mask;
+    } while (v > r);
+  }
+  return v;
+}
+
 // n bytes from consecutive 32-bit outputs e(), each laid out least
 // significant byte first. For the last n mod 4 bytes one more output is
 // drawn and its low bytes taken, or its top bytes when TopOfLast: the one

@@ -1,10 +1,11 @@
 // More continuous distributions over an engine, built from the normal Z,
 // exponential E, gamma G(a), Poisson P(lambda) and beta draws of
 // vemo/distributions.h: Student's t, the (noncentral) chi-squared and F,
-// Cauchy, Wald, von Mises, Pareto (Lomax form), Weibull, power, Laplace,
-// Gumbel, logistic, Rayleigh, triangular and Dirichlet. The same code the R
-// functions pcg64_t(), pcg64_chisq(), ... run, so the same generator state
-// gives the same values, bit for bit and in the same order.
+// Cauchy, Wald, von Mises, Pareto (Lomax form), Weibull, power, Rayleigh and
+// Dirichlet, and through vemo/laws.h (the draws this family shares with
+// MT19937's legacy one) Laplace, Gumbel, logistic and triangular. The same
+// code the R functions pcg64_t(), pcg64_chisq(), ... run, so the same
+// generator state gives the same values, bit for bit and in the same order.
 //
 // Each rule fixes the order of its draws and of its floating-point
 // operations: every operation is rounded on its own, a product that feeds a
@@ -322,47 +323,10 @@ inline double dist_power(Engine& e, double a) {
   return dist_power(e, inverse_shape(a));
 }
 
-// Laplace, finite location and scale >= 0: u > 0 by redrawing; location -
-// scale log((2 - u) - u) when u >= 0.5, else location + scale log(u + u).
-template <class Engine>
-inline double dist_laplace(Engine& e, double location, double scale) {
-  return detail::law_laplace(e, location, scale);
-}
-
-// Gumbel, finite location and scale >= 0: u = 1 - U(), drawn again while it
-// is 1; location - scale log(-log(u)).
-template <class Engine>
-inline double dist_gumbel(Engine& e, double location, double scale) {
-  return detail::law_gumbel(e, location, scale);
-}
-
-// Logistic, finite location and scale >= 0: u > 0 by redrawing; location +
-// scale log(u / (1 - u)).
-template <class Engine>
-inline double dist_logistic(Engine& e, double location, double scale) {
-  return detail::law_logistic(e, location, scale);
-}
-
 // Rayleigh, scale >= 0: scale sqrt(2 E).
 template <class Engine>
 inline double dist_rayleigh(Engine& e, double scale) {
   return scale * std::sqrt(2.0 * dist_exponential(e));
-}
-
-// ---------------------------------------------------------------------------
-// Triangular, min < max, min <= mode <= max, max - min at most 1e150 (in R:
-// beyond about 1.3e154 the products overflow). (TriangularParams and
-// triangular_params() are in vemo/laws.h.)
-//
-// u = U(): min + sqrt(u lp) when u <= ratio, else max - sqrt((1 - u) rp).
-template <class Engine>
-inline double dist_triangular(Engine& e, const TriangularParams& p) {
-  return detail::law_triangular(e, p);
-}
-
-template <class Engine>
-inline double dist_triangular(Engine& e, double min, double max, double mode) {
-  return dist_triangular(e, triangular_params(min, max, mode));
 }
 
 // ---------------------------------------------------------------------------

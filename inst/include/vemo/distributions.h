@@ -137,33 +137,46 @@ inline GammaShape gamma_shape(double a) {
 
 namespace detail {
 
-// 0 < a < 1: a rejection from Ahrens and Dieter's GS idea with an
-// exponential for the comparison.
-template <class Engine>
-double gamma_small(Engine& e, const GammaShape& s) {
+// The gamma rules of both generators' families, which differ only in the
+// exponential and the normal deviates they build on: exponential(e) and
+// normal(e) draw one.
+
+// 0 < a < 1: a rejection from Ahrens and Dieter's GS idea, each attempt a
+// uniform u and then an exponential for the comparison. When log_x is given
+// it receives the log of the value, worked out where the value itself may
+// underflow: log(u) / a for a low-branch value, else log(x).
+template <class Engine, class Exponential>
+double gamma_small_rule(Engine& e, const GammaShape& s, Exponential exponential, double* log_x) {
   for (;;) {
     const double u = e.random();
-    const double v = dist_exponential(e);
+    const double v = exponential(e);
     if (u <= s.one_minus_a) {
       const double x = std::pow(u, opaque(s.inv_a));
-      if (x <= v) return x;
+      if (x <= v) {
+        if (log_x) *log_x = std::log(u) / s.a;
+        return x;
+      }
     } else {
       const double y = -std::log((1.0 - u) / s.a);
       const double x = std::pow(s.one_minus_a + rounded(s.a * y), opaque(s.inv_a));
-      if (x <= v + y) return x;
+      if (x <= v + y) {
+        if (log_x) *log_x = std::log(x);
+        return x;
+      }
     }
   }
 }
 
-// a > 1: Marsaglia and Tsang's squeeze and log test over normal deviates.
-template <class Engine>
-double gamma_large(Engine& e, const GammaShape& s) {
+// a > 1: Marsaglia and Tsang's method: normals until v > 0, then one U() for
+// the squeeze and the log test.
+template <class Engine, class Normal>
+double gamma_large_rule(Engine& e, const GammaShape& s, Normal normal) {
   const double b = s.b;
   const double c = s.c;
   for (;;) {
     double x, v;
     do {
-      x = dist_normal(e);
+      x = normal(e);
       v = 1.0 + rounded(c * x);
     } while (!(v > 0.0));
     v = (v * v) * v;
@@ -174,6 +187,17 @@ double gamma_large(Engine& e, const GammaShape& s) {
       return b * v;
     }
   }
+}
+
+// PCG64's, over the ziggurat deviates.
+template <class Engine>
+double gamma_small(Engine& e, const GammaShape& s) {
+  return gamma_small_rule(e, s, [](Engine& en) { return dist_exponential(en); }, nullptr);
+}
+
+template <class Engine>
+double gamma_large(Engine& e, const GammaShape& s) {
+  return gamma_large_rule(e, s, [](Engine& en) { return dist_normal(en); });
 }
 
 }  // namespace detail

@@ -39,51 +39,17 @@ inline double np_standard_exponential(Engine& e) {
 
 namespace detail {
 
-// 0 < a < 1: each attempt takes u = U(), then an exponential (one more U()).
-// When log_x is given it receives the log of the value, worked out where the
-// value itself may underflow: log(u) / a for a low-branch value, else log(x).
+// The gamma rules of vemo/distributions.h over this family's deviates: for
+// 0 < a < 1 each attempt takes u = U(), then an exponential (one more U());
+// for a > 1 the normals are N().
 template <class Engine>
 double np_gamma_small(Engine& e, const GammaShape& s, double* log_x) {
-  for (;;) {
-    const double u = e.random();
-    const double v = np_standard_exponential(e);
-    if (u <= s.one_minus_a) {
-      const double x = std::pow(u, opaque(s.inv_a));
-      if (x <= v) {
-        if (log_x) *log_x = std::log(u) / s.a;
-        return x;
-      }
-    } else {
-      const double y = -std::log((1.0 - u) / s.a);
-      const double x = std::pow(s.one_minus_a + rounded(s.a * y), opaque(s.inv_a));
-      if (x <= v + y) {
-        if (log_x) *log_x = std::log(x);
-        return x;
-      }
-    }
-  }
+  return gamma_small_rule(e, s, [](Engine& en) { return np_standard_exponential(en); }, log_x);
 }
 
-// a > 1: Marsaglia and Tsang's method over N(): normals until v > 0, then
-// one U() for the squeeze and the log test.
 template <class Engine>
 double np_gamma_large(Engine& e, const GammaShape& s) {
-  const double b = s.b;
-  const double c = s.c;
-  for (;;) {
-    double x, v;
-    do {
-      x = e.randn();
-      v = 1.0 + rounded(c * x);
-    } while (!(v > 0.0));
-    v = (v * v) * v;
-    const double u = e.random();
-    const double x2 = x * x;
-    if (u < 1.0 - rounded(rounded(0.0331 * x2) * x2)) return b * v;
-    if (std::log(u) < rounded((0.5 * x) * x) + rounded(b * ((1.0 - v) + std::log(v)))) {
-      return b * v;
-    }
-  }
+  return gamma_large_rule(e, s, [](Engine& en) { return en.randn(); });
 }
 
 template <class Engine>
@@ -315,20 +281,20 @@ inline double np_power(Engine& e, double shape) {
 // below.
 template <class Engine>
 inline double np_laplace(Engine& e, double location, double scale) {
-  return detail::law_laplace(e, location, scale);
+  return dist_laplace(e, location, scale);
 }
 
 // Gumbel, scale > 0: u = 1 - U(), drawn again while u is 1;
 // location - scale log(-log(u)).
 template <class Engine>
 inline double np_gumbel(Engine& e, double location, double scale) {
-  return detail::law_gumbel(e, location, scale);
+  return dist_gumbel(e, location, scale);
 }
 
 // Logistic, scale > 0: a uniform u > 0; location + scale log(u / (1 - u)).
 template <class Engine>
 inline double np_logistic(Engine& e, double location, double scale) {
-  return detail::law_logistic(e, location, scale);
+  return dist_logistic(e, location, scale);
 }
 
 // Rayleigh, scale > 0: scale sqrt(-2 log1p(-U())) (log1p here).
@@ -340,7 +306,7 @@ inline double np_rayleigh(Engine& e, double scale) {
 // Triangular on [min, max], min < max, with min <= mode <= max: one uniform.
 template <class Engine>
 inline double np_triangular(Engine& e, double min, double max, double mode) {
-  return detail::law_triangular(e, triangular_params(min, max, mode));
+  return dist_triangular(e, min, max, mode);
 }
 
 // Von Mises on [-pi, pi], mu finite, 0 <= kappa <= 1e15: uniform below

@@ -42,21 +42,12 @@ namespace vemo {
 
 template <class Engine>
 inline uint64_t np_interval(Engine& e, uint64_t m) {
-  if (m == 0) return 0;
-  const uint64_t mask = detail::all_ones_at_least(m);
-  uint64_t v;
-  if (m <= 0xFFFFFFFFu) {
-    do {
-      v = static_cast<uint32_t>(e()) & mask;
-    } while (v > m);
-    return v;
-  }
-  do {
+  const auto pair = [&e]() -> uint64_t {
     const uint64_t hi = static_cast<uint32_t>(e());
     const uint64_t lo = static_cast<uint32_t>(e());
-    v = ((hi << 32) | lo) & mask;
-  } while (v > m);
-  return v;
+    return (hi << 32) | lo;
+  };
+  return detail::masked_rejection(m, [&e]() -> uint64_t { return static_cast<uint32_t>(e()); }, pair);
 }
 
 // ---------------------------------------------------------------------------

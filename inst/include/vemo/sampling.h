@@ -83,19 +83,8 @@ inline uint64_t bounded_lemire(Engine& e, uint64_t r) {
 // r = 2^32 - 1, whole outputs above.
 template <class Engine>
 inline uint64_t bounded_masked(Engine& e, uint64_t r) {
-  if (r == 0) return 0;
-  const uint64_t mask = detail::all_ones_at_least(r);
-  uint64_t v;
-  if (r <= 0xFFFFFFFFu) {
-    do {
-      v = e.next32() & mask;
-    } while (v > r);
-  } else {
-    do {
-      v = e.next64() & mask;
-    } while (v > r);
-  }
-  return v;
+  return detail::masked_rejection(
+      r, [&e]() -> uint64_t { return e.next32(); }, [&e]() -> uint64_t { return e.next64(); });
 }
 
 // ---------------------------------------------------------------------------
