@@ -36,10 +36,6 @@
 
 namespace vemo {
 
-// pi and 2 pi as doubles; 2 pi is exactly twice pi.
-constexpr double CONTINUOUS_PI = 3.141592653589793;
-constexpr double CONTINUOUS_TWO_PI = 6.283185307179586;
-
 // ---------------------------------------------------------------------------
 // Chi-squared, Student's t, noncentral chi-squared and F.
 
@@ -195,42 +191,8 @@ inline double dist_wald(Engine& e, double mean, double scale) {
 // ---------------------------------------------------------------------------
 // von Mises, mu finite and kappa >= 0, values in [-pi, pi]: uniform below
 // kappa = 1e-8, a wrapped normal above 1e6, and Best and Fisher's rejection
-// between.
-
-// t reduced to [-pi, pi]: fmod(|t| + pi, 2 pi) - pi, negated when t < 0.
-// Not the identity on [-pi, pi] ((|t| + pi) - pi rounds).
-inline double vonmises_reduce(double t) {
-  const double m = std::fmod(std::fabs(t) + CONTINUOUS_PI, CONTINUOUS_TWO_PI) - CONTINUOUS_PI;
-  return t < 0.0 ? -m : m;
-}
-
-enum VonMisesRule { VONMISES_UNIFORM, VONMISES_WRAPPED, VONMISES_REJECTION };
-
-struct VonMisesParams {
-  VonMisesRule rule;
-  double mu;
-  double kappa;
-  double s;               // the rejection's s
-  double inv_root_kappa;  // sqrt(1 / kappa), for the wrapped normal
-};
-
-inline VonMisesParams vonmises_params(double mu, double kappa) {
-  using detail::rounded;
-  VonMisesParams p = {VONMISES_REJECTION, mu, kappa, 0.0, 0.0};
-  if (kappa < 1e-8) {
-    p.rule = VONMISES_UNIFORM;
-  } else if (kappa > 1e6) {
-    p.rule = VONMISES_WRAPPED;
-    p.inv_root_kappa = std::sqrt(1.0 / kappa);
-  } else if (kappa < 1e-5) {
-    p.s = 1.0 / kappa + kappa;
-  } else {
-    const double r = 1.0 + std::sqrt(1.0 + rounded((4.0 * kappa) * kappa));
-    const double rho = (r - std::sqrt(2.0 * r)) / (2.0 * kappa);
-    p.s = (1.0 + rounded(rho * rho)) / (2.0 * rho);
-  }
-  return p;
-}
+// between. (VonMisesParams, vonmises_params() and vonmises_reduce() are in
+// vemo/laws.h.)
 
 namespace detail {
 
@@ -245,33 +207,13 @@ double vonmises_wrapped(Engine& e, const VonMisesParams& p) {
   return t;
 }
 
-template <class Engine>
-double vonmises_rejection(Engine& e, const VonMisesParams& p) {
-  const double s = p.s, kappa = p.kappa;
-  double w;
-  for (;;) {
-    const double u = e.random();
-    const double z = std::cos(CONTINUOUS_PI * u);
-    w = (1.0 + rounded(s * z)) / (s + z);
-    const double y = kappa * (s - w);
-    const double v = e.random();
-    if (rounded(y * (2.0 - y)) - v >= 0.0) break;
-    // v = 0 gives log(+Inf), which accepts.
-    if ((std::log(y / v) + 1.0) - y >= 0.0) break;
-  }
-  const double u = e.random();
-  double t = std::acos(w);
-  if (u < 0.5) t = -t;
-  return vonmises_reduce(t + p.mu);
-}
-
 }  // namespace detail
 
 template <class Engine>
 inline double dist_vonmises(Engine& e, const VonMisesParams& p) {
   switch (p.rule) {
     case VONMISES_UNIFORM:
-      return CONTINUOUS_PI * (detail::rounded(2.0 * e.random()) - 1.0);
+      return detail::vonmises_uniform(e);
     case VONMISES_WRAPPED:
       return detail::vonmises_wrapped(e, p);
     default:

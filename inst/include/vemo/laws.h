@@ -136,6 +136,91 @@ inline double law_wald(Engine& e, Normal normal, const WaldParams& p) {
 
 }  // namespace detail
 
+// ---------------------------------------------------------------------------
+// von Mises, values in [-pi, pi]: its parameters, and the uniform and Best
+// and Fisher's rejection that both families draw by (PCG64's adds a wrapped
+// normal for large kappa, in vemo/continuous.h).
+
+// pi and 2 pi as doubles; 2 pi is exactly twice pi.
+constexpr double CONTINUOUS_PI = 3.141592653589793;
+constexpr double CONTINUOUS_TWO_PI = 6.283185307179586;
+
+namespace detail {
+
+// The s of Best and Fisher's rejection for kappa from 1e-8: 1 / kappa + kappa
+// below 1e-5, else (1 + rho^2) / (2 rho) from r = 1 + sqrt(1 + 4 kappa^2)
+// and rho = (r - sqrt(2 r)) / (2 kappa).
+inline double vonmises_s(double kappa) {
+  if (kappa < 1e-5) return 1.0 / kappa + kappa;
+  const double r = 1.0 + std::sqrt(1.0 + rounded((4.0 * kappa) * kappa));
+  const double rho = (r - std::sqrt(2.0 * r)) / (2.0 * kappa);
+  return (1.0 + rounded(rho * rho)) / (2.0 * rho);
+}
+
+// Below kappa = 1e-8: pi (2 U() - 1), mu unused.
+template <class Engine>
+inline double vonmises_uniform(Engine& e) {
+  return CONTINUOUS_PI * (rounded(2.0 * e.random()) - 1.0);
+}
+
+}  // namespace detail
+
+// t reduced to [-pi, pi]: fmod(|t| + pi, 2 pi) - pi, negated when t < 0.
+// Not the identity on [-pi, pi] ((|t| + pi) - pi rounds).
+inline double vonmises_reduce(double t) {
+  const double m = std::fmod(std::fabs(t) + CONTINUOUS_PI, CONTINUOUS_TWO_PI) - CONTINUOUS_PI;
+  return t < 0.0 ? -m : m;
+}
+
+enum VonMisesRule { VONMISES_UNIFORM, VONMISES_WRAPPED, VONMISES_REJECTION };
+
+struct VonMisesParams {
+  VonMisesRule rule;
+  double mu;
+  double kappa;
+  double s;               // the rejection's s
+  double inv_root_kappa;  // sqrt(1 / kappa), for the wrapped normal
+};
+
+inline VonMisesParams vonmises_params(double mu, double kappa) {
+  VonMisesParams p = {VONMISES_REJECTION, mu, kappa, 0.0, 0.0};
+  if (kappa < 1e-8) {
+    p.rule = VONMISES_UNIFORM;
+  } else if (kappa > 1e6) {
+    p.rule = VONMISES_WRAPPED;
+    p.inv_root_kappa = std::sqrt(1.0 / kappa);
+  } else {
+    p.s = detail::vonmises_s(kappa);
+  }
+  return p;
+}
+
+namespace detail {
+
+// Best and Fisher's rejection, two U() an attempt, then one more U() for the
+// side of mu.
+template <class Engine>
+double vonmises_rejection(Engine& e, const VonMisesParams& p) {
+  const double s = p.s, kappa = p.kappa;
+  double w;
+  for (;;) {
+    const double u = e.random();
+    const double z = std::cos(CONTINUOUS_PI * u);
+    w = (1.0 + rounded(s * z)) / (s + z);
+    const double y = kappa * (s - w);
+    const double v = e.random();
+    if (rounded(y * (2.0 - y)) - v >= 0.0) break;
+    // v = 0 gives log(+Inf), which accepts.
+    if ((std::log(y / v) + 1.0) - y >= 0.0) break;
+  }
+  const double u = e.random();
+  double t = std::acos(w);
+  if (u < 0.5) t = -t;
+  return vonmises_reduce(t + p.mu);
+}
+
+}  // namespace detail
+
 }  // namespace vemo
 
 #endif

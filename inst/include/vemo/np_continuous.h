@@ -26,7 +26,6 @@
 #include "common.h"
 #include "distributions.h"  // GammaShape, BetaShapes, dist_poisson()
 #include "laws.h"           // the rules this family shares with PCG64's
-#include "variates.h"       // the constants pi and 2 pi
 
 namespace vemo {
 
@@ -314,36 +313,10 @@ inline double np_triangular(Engine& e, double min, double max, double mode) {
 // an attempt, and one more for the side of mu.
 template <class Engine>
 inline double np_vonmises(Engine& e, double mu, double kappa) {
-  using detail::rounded;
-  using detail::VARIATE_PI;
-  using detail::VARIATE_TWO_PI;
-  if (kappa < 1e-8) return VARIATE_PI * (rounded(2.0 * e.random()) - 1.0);
-  double s;
-  if (kappa < 1e-5) {
-    s = 1.0 / kappa + kappa;
-  } else {
-    const double r = 1.0 + std::sqrt(1.0 + rounded((4.0 * kappa) * kappa));
-    const double rho = (r - std::sqrt(2.0 * r)) / (2.0 * kappa);
-    s = (1.0 + rounded(rho * rho)) / (2.0 * rho);
-  }
-  double w;
-  for (;;) {
-    const double u = e.random();
-    const double z = std::cos(VARIATE_PI * u);
-    w = (1.0 + rounded(s * z)) / (s + z);
-    const double y = kappa * (s - w);
-    const double v = e.random();
-    if (rounded(y * (2.0 - y)) - v >= 0.0) break;
-    if ((std::log(y / v) + 1.0) - y >= 0.0) break;
-  }
-  const double u = e.random();
-  double t = std::acos(w);
-  if (u < 0.5) t = -t;
-  t = t + mu;
-  const bool neg = t < 0.0;
-  double m = std::fmod(std::fabs(t) + VARIATE_PI, VARIATE_TWO_PI) - VARIATE_PI;
-  if (neg) m = m * -1.0;
-  return m;
+  if (kappa < 1e-8) return detail::vonmises_uniform(e);
+  // No wrapped normal for large kappa here: the rejection all the way.
+  const VonMisesParams p = {VONMISES_REJECTION, mu, kappa, detail::vonmises_s(kappa), 0.0};
+  return detail::vonmises_rejection(e, p);
 }
 
 // Whether vemo::mt19937's np_ methods whose rejection loops a parameter
