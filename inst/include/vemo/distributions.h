@@ -237,13 +237,13 @@ inline BetaShapes beta_shapes(double a, double b) {
 
 namespace detail {
 
-// The beta of both families: Johnk's method when neither shape exceeds 1,
-// else draw_gamma(e, s.ga), then draw_gamma(e, s.gb), and G(a) / (G(a) + G(b)).
-// Johnk's: u = U(), v = U(), x = u^(1/a), y = v^(1/b), drawn again while
-// x + y > 1; x / (x + y), or where both powers underflowed the same ratio in
-// logs, which rejecting would never reach for tiny shapes. That pair is
-// drawn again instead when redraw(u, v, m) says so, m the larger log: the
-// families part there, as in their gamma draw.
+// The beta of both families. Neither shape above 1: Johnk's method, u = U(),
+// v = U(), x = u^(1/a), y = v^(1/b), drawn again while x + y > 1, giving
+// x / (x + y); where both powers underflowed, the same ratio in logs (which
+// rejecting would never reach for tiny shapes), unless redraw(u, v, m), m
+// the larger log, asks for a new pair. Otherwise draw_gamma(e, s.ga), then
+// draw_gamma(e, s.gb), and G(a) / (G(a) + G(b)). The families differ only in
+// the gamma draw and in which underflowed pairs they draw again.
 template <class Engine, class Gamma, class Redraw>
 inline double beta_johnk_or_gammas(Engine& e, const BetaShapes& s, Gamma draw_gamma, Redraw redraw) {
   const double a = s.a, b = s.b;
