@@ -168,7 +168,7 @@ inline double dist_f(Engine& e, double df1, double df2, double ncp = 0.0) {
 // when both are, as they come.
 template <class Engine>
 inline double dist_cauchy(Engine& e, double location, double scale) {
-  return detail::law_cauchy(e, [](Engine& en) { return dist_normal(en); }, location, scale);
+  return detail::law_cauchy(e, detail::ZigguratNormal(), location, scale);
 }
 
 // Wald (inverse Gaussian) with mean mu and scale lambda, each from 1e-150
@@ -180,7 +180,7 @@ inline double dist_cauchy(Engine& e, double location, double scale) {
 // u <= mu / (mu + x), else mu^2 / x.
 template <class Engine>
 inline double dist_wald(Engine& e, const WaldParams& p) {
-  return detail::law_wald(e, [](Engine& en) { return dist_normal(en); }, p);
+  return detail::law_wald(e, detail::ZigguratNormal(), p);
 }
 
 template <class Engine>

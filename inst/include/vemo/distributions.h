@@ -137,16 +137,30 @@ inline GammaShape gamma_shape(double a) {
 
 namespace detail {
 
-// The gamma rules of both generators' families, which differ only in the
-// exponential and the normal deviates they build on: exponential(e) and
-// normal(e) draw one.
+// The exponential and normal deviates above as function objects: the
+// defaults of the gamma rules below, which the legacy MT19937 family draws
+// over its own deviates instead, and PCG64's normal for vemo/laws.h.
+struct ZigguratExponential {
+  template <class Engine>
+  double operator()(Engine& e) const {
+    return dist_exponential(e);
+  }
+};
+
+struct ZigguratNormal {
+  template <class Engine>
+  double operator()(Engine& e) const {
+    return dist_normal(e);
+  }
+};
 
 // 0 < a < 1: a rejection from Ahrens and Dieter's GS idea, each attempt a
-// uniform u and then an exponential for the comparison. When log_x is given
+// uniform u and then exponential(e) for the comparison. When log_x is given
 // it receives the log of the value, worked out where the value itself may
 // underflow: log(u) / a for a low-branch value, else log(x).
-template <class Engine, class Exponential>
-double gamma_small_rule(Engine& e, const GammaShape& s, Exponential exponential, double* log_x) {
+template <class Engine, class Exponential = ZigguratExponential>
+double gamma_small(Engine& e, const GammaShape& s, Exponential exponential = Exponential(),
+                   double* log_x = nullptr) {
   for (;;) {
     const double u = e.random();
     const double v = exponential(e);
@@ -167,10 +181,10 @@ double gamma_small_rule(Engine& e, const GammaShape& s, Exponential exponential,
   }
 }
 
-// a > 1: Marsaglia and Tsang's method: normals until v > 0, then one U() for
-// the squeeze and the log test.
-template <class Engine, class Normal>
-double gamma_large_rule(Engine& e, const GammaShape& s, Normal normal) {
+// a > 1: Marsaglia and Tsang's method: normal(e) until v > 0, then one U()
+// for the squeeze and the log test.
+template <class Engine, class Normal = ZigguratNormal>
+double gamma_large(Engine& e, const GammaShape& s, Normal normal = Normal()) {
   const double b = s.b;
   const double c = s.c;
   for (;;) {
@@ -187,17 +201,6 @@ double gamma_large_rule(Engine& e, const GammaShape& s, Normal normal) {
       return b * v;
     }
   }
-}
-
-// PCG64's, over the ziggurat deviates.
-template <class Engine>
-double gamma_small(Engine& e, const GammaShape& s) {
-  return gamma_small_rule(e, s, [](Engine& en) { return dist_exponential(en); }, nullptr);
-}
-
-template <class Engine>
-double gamma_large(Engine& e, const GammaShape& s) {
-  return gamma_large_rule(e, s, [](Engine& en) { return dist_normal(en); });
 }
 
 }  // namespace detail

@@ -200,7 +200,7 @@ namespace detail {
 // Best and Fisher's rejection, two U() an attempt, then one more U() for the
 // side of mu.
 template <class Engine>
-double vonmises_rejection(Engine& e, const VonMisesParams& p) {
+inline double vonmises_rejection(Engine& e, const VonMisesParams& p) {
   const double s = p.s, kappa = p.kappa;
   double w;
   for (;;) {

@@ -38,18 +38,23 @@ inline double np_standard_exponential(Engine& e) {
 
 namespace detail {
 
-// The gamma rules of vemo/distributions.h over this family's deviates: for
-// 0 < a < 1 each attempt takes u = U(), then an exponential (one more U());
-// for a > 1 the normals are N().
-template <class Engine>
-double np_gamma_small(Engine& e, const GammaShape& s, double* log_x) {
-  return gamma_small_rule(e, s, [](Engine& en) { return np_standard_exponential(en); }, log_x);
-}
+// This family's exponential and normal deviates as function objects, for the
+// rules it shares with PCG64's: with them the gamma for 0 < a < 1 takes
+// u = U() and then an exponential (one more U()) an attempt, and the gamma
+// above 1, the Cauchy and the Wald take N().
+struct NpExponential {
+  template <class Engine>
+  double operator()(Engine& e) const {
+    return np_standard_exponential(e);
+  }
+};
 
-template <class Engine>
-double np_gamma_large(Engine& e, const GammaShape& s) {
-  return gamma_large_rule(e, s, [](Engine& en) { return en.randn(); });
-}
+struct NpNormal {
+  template <class Engine>
+  double operator()(Engine& e) const {
+    return e.randn();
+  }
+};
 
 template <class Engine>
 double np_gamma_draw(Engine& e, const GammaShape& s, double* log_x) {
@@ -59,9 +64,9 @@ double np_gamma_draw(Engine& e, const GammaShape& s, double* log_x) {
   } else if (s.a == 0.0) {
     x = 0.0;
   } else if (s.a < 1.0) {
-    return np_gamma_small(e, s, log_x);
+    return gamma_small(e, s, NpExponential(), log_x);
   } else {
-    x = np_gamma_large(e, s);
+    x = gamma_large(e, s, NpNormal());
   }
   if (log_x) *log_x = std::log(x);
   return x;
@@ -235,7 +240,7 @@ inline void np_dirichlet(Engine& e, const GammaShape* shapes, int k, double* out
 // when location is not 0 (so the standard Cauchy keeps -0.0).
 template <class Engine>
 inline double np_cauchy(Engine& e, double location, double scale) {
-  return detail::law_cauchy(e, [](Engine& en) { return en.randn(); }, location, scale);
+  return detail::law_cauchy(e, detail::NpNormal(), location, scale);
 }
 
 // exp(meanlog + sdlog * N()), sdlog >= 0.
@@ -247,7 +252,7 @@ inline double np_lognormal(Engine& e, double meanlog, double sdlog) {
 // The Wald (inverse Gaussian), mean and scale > 0: y = N(), then U().
 template <class Engine>
 inline double np_wald(Engine& e, double mean, double scale) {
-  return detail::law_wald(e, [](Engine& en) { return en.randn(); }, wald_params(mean, scale));
+  return detail::law_wald(e, detail::NpNormal(), wald_params(mean, scale));
 }
 
 // ---------------------------------------------------------------------------
