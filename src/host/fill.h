@@ -93,6 +93,17 @@ SEXP fill_counted(SEXP g, SEXP n, State* state, void (*core_fill)(State*, Value*
   return fill_by(state, routine_count(g, n, "n", handle_message), core_fill);
 }
 
+// `out` (protected by the caller or not) as a rows by cols matrix.
+inline SEXP as_matrix(SEXP out, int rows, int cols) {
+  PROTECT(out);
+  SEXP dim = PROTECT(Rf_allocVector(INTSXP, 2));
+  INTEGER(dim)[0] = rows;
+  INTEGER(dim)[1] = cols;
+  Rf_setAttrib(out, R_DimSymbol, dim);
+  UNPROTECT(2);
+  return out;
+}
+
 // The permutation 1..length made by a Fisher-Yates pass from the top:
 // swaps(perm, start, end) runs steps [start, end) of the length - 1 steps.
 template <class Swaps>
@@ -229,13 +240,6 @@ SEXP fill_draws(Source& source, int count, Draw draw, const Params&... params) {
       source, count, [](auto... p) { return std::make_tuple(p...); },
       [&draw](auto& e, const auto& p) { return std::apply([&](auto... v) { return draw(e, v...); }, p); },
       params...);
-}
-
-// fill_draws() over an array of parameters.
-template <class Value, class Source, class Draw, std::size_t N, std::size_t... I>
-SEXP fill_recycled(Source& source, int count, Draw draw, const std::array<Recycled, N>& params,
-                   std::index_sequence<I...>) {
-  return fill_draws<Value>(source, count, draw, params[I]...);
 }
 
 #endif

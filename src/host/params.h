@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -252,36 +253,37 @@ bool any_element(const Recycled& x, Pred pred) {
   return found;
 }
 
-// Refuses beta shapes whose sum overflows at some draw: so would the sum of
-// their two gammas, and every value would be 0 or NaN.
-inline void check_shape_sum(int count, const Recycled& shape1, const Recycled& shape2) {
-  if (!every_draw(count, [](double a, double b) { return std::isfinite(a + b); }, shape1, shape2)) {
-    Rf_error("`shape1` + `shape2` must be finite.");
+// Beta shapes whose sum overflows at some draw are refused: so would the
+// sum of their two gammas, and every value would be 0 or NaN.
+inline bool shape_sum_ok(double shape1, double shape2) { return std::isfinite(shape1 + shape2); }
+constexpr const char* SHAPE_SUM = "`shape1` + `shape2` must be finite.";
+
+// The negative binomial's gamma-Poisson mixture keeps its Poisson mean
+// within the Poisson's domain (vemo::negative_binomial_in_domain).
+constexpr const char* NEGATIVE_BINOMIAL_DOMAIN =
+    "`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13.";
+
+// An urn's draws take at most all its items.
+inline bool urn_ok(double good, double bad, double drawn) { return drawn <= good + bad; }
+constexpr const char* URN_TOO_FEW = "`k` must be at most `m + n`.";
+
+// The single size and the category probabilities of `count` multinomial
+// draws. The probabilities are read whole, so their length is checked
+// before they are read.
+struct Categories {
+  int64_t items;
+  const double* prob;
+  int size;
+};
+
+inline Categories read_categories(int count, SEXP size, Domain size_domain, SEXP prob) {
+  const Recycled sizes = read_param({size, "size", size_domain}, 1);
+  const double classes = static_cast<double>(Rf_xlength(prob));
+  if (classes * (count > 0 ? count : 1) > 2147483647.0) {
+    Rf_error("`n` times the length of `prob` must be at most 2147483647.");
   }
-}
-
-// The whole of a routine for a distribution whose parameters are recycled:
-// the generator's state (resolved by the caller, first), the count `n`, each
-// parameter read and checked in the order declared, then the fill:
-// draw(engine, p[i]...) for draw i, the engine from a Source as fill_draws()
-// takes it.
-template <class Value, class Source, class Draw, class... Params>
-SEXP declared_draws(typename Source::State* state, SEXP n, Draw draw, const Params&... params) {
-  const int count = generator_count(n, "n");
-  // Braced lists are evaluated in order: the first bad parameter is named.
-  const std::array<Recycled, sizeof...(Params)> values{{read_param(params, count)...}};
-  Source source(state);
-  return fill_recycled<Value>(source, count, draw, values, std::make_index_sequence<sizeof...(Params)>());
-}
-
-// Binomial counts by draw(engine, size, prob, setups), where setups keeps
-// the set-ups of the last parameters (vemo::BinomialSetups).
-template <class Source, class Draw>
-SEXP binomial_draws(typename Source::State* state, SEXP n, SEXP size, SEXP prob, Draw draw) {
-  vemo::BinomialSetups setups;
-  return declared_draws<int, Source>(
-      state, n, [&setups, &draw](auto& e, double s, double p) { return draw(e, static_cast<int64_t>(s), p, setups); },
-      Param{size, "size", BINOMIAL_SIZE}, Param{prob, "prob", PROBABILITY});
+  const Recycled probs = read_values({prob, "prob", PROBABILITY});
+  return Categories{static_cast<int64_t>(sizes[0]), REAL(prob), static_cast<int>(probs.length())};
 }
 
 // Uniform doubles on recycled ranges [min, max): for single ends the core's

@@ -1,152 +1,166 @@
-// Every .Call entry point, in the order of the routine table. Those that draw
-// or change a generator's state take the generator object `g` or its bare
-// handle `ptr` (src/host/generator.h); copies and anchors take the handle.
+// Every .Call entry point with its number of arguments, in the order of the
+// routine table: the one list from which both the declarations here and the
+// table in init.cpp are made, so that a routine's count is written once and
+// a definition that takes another number of arguments does not compile.
+// Those that draw or change a generator's state take the generator object
+// `g` or its bare handle `ptr` (src/host/generator.h); copies and anchors
+// take the handle.
 #ifndef VEMO_HOST_ROUTINES_H
 #define VEMO_HOST_ROUTINES_H
 
 #include "host/r.h"
 
+#define VEMO_CALL_ROUTINES(X) \
+  X(ffi_mt_new, 0)                        \
+  X(ffi_mt_seed_words, 2)                 \
+  X(ffi_mt_seed_bytes, 2)                 \
+  X(ffi_mt_random, 2)                     \
+  X(ffi_mt_uint32, 1)                     \
+  X(ffi_mt_getrandbits_words, 2)          \
+  X(ffi_mt_randbelow, 2)                  \
+  X(ffi_mt_shuffle_perm, 2)               \
+  X(ffi_mt_gauss, 3)                      \
+  X(ffi_mt_getstate, 1)                   \
+  X(ffi_mt_setstate, 5)                   \
+  X(ffi_mt_seed_uint32, 2)                \
+  X(ffi_mt_np_randn, 4)                   \
+  X(ffi_mt_np_randint, 4)                 \
+  X(ffi_pcg64_new, 0)                     \
+  X(ffi_pcg64_seed, 2)                    \
+  X(ffi_pcg64_random, 2)                  \
+  X(ffi_pcg64_integers, 4)                \
+  X(ffi_mt_copy, 1)                       \
+  X(ffi_mt_anchor, 1)                     \
+  X(ffi_pcg64_getstate, 1)                \
+  X(ffi_pcg64_setstate, 5)                \
+  X(ffi_pcg64_copy, 1)                    \
+  X(ffi_pcg64_anchor, 1)                  \
+  X(ffi_pcg64_seed_words, 3)              \
+  X(ffi_pcg64_advance, 2)                 \
+  X(ffi_pcg64_jump, 2)                    \
+  X(ffi_pcg64_entropy, 0)                 \
+  X(ffi_mt_jump, 2)                       \
+  X(ffi_mt_uniform, 4)                    \
+  X(ffi_mt_exponential, 3)                \
+  X(ffi_mt_randbelow_vector, 3)           \
+  X(ffi_mt_sample_int, 3)                 \
+  X(ffi_mt_sample_replace, 3)             \
+  X(ffi_mt_sample_weighted, 3)            \
+  X(ffi_mt_randint_wide, 4)               \
+  X(ffi_pcg64_uniform, 4)                 \
+  X(ffi_pcg64_uint32, 2)                  \
+  X(ffi_pcg64_shuffle_perm, 2)            \
+  X(ffi_pcg64_integers_wide, 4)           \
+  X(ffi_mt_uint32_vector, 2)              \
+  X(ffi_pcg64_spawn, 3)                   \
+  X(ffi_generator_status, 1)              \
+  X(ffi_pcg64_seed_material, 1)           \
+  X(ffi_pcg64_set_seed_material, 2)       \
+  X(ffi_decimal_words, 1)                 \
+  X(ffi_pcg64_uniform_recycled, 4)        \
+  X(ffi_pcg64_normal, 4)                  \
+  X(ffi_pcg64_lognormal, 4)               \
+  X(ffi_pcg64_exponential, 4)             \
+  X(ffi_pcg64_gamma, 5)                   \
+  X(ffi_pcg64_beta, 4)                    \
+  X(ffi_pcg64_chisq, 3)                   \
+  X(ffi_pcg64_poisson, 3)                 \
+  X(ffi_mt_normal, 4)                     \
+  X(ffi_mt_lognormal, 4)                  \
+  X(ffi_mt_gamma, 4)                      \
+  X(ffi_mt_beta, 4)                       \
+  X(ffi_mt_vonmises, 4)                   \
+  X(ffi_mt_triangular, 5)                 \
+  X(ffi_mt_pareto, 3)                     \
+  X(ffi_mt_weibull, 4)                    \
+  X(ffi_mt_binomial, 4)                   \
+  X(ffi_mt_randrange, 5)                  \
+  X(ffi_mt_randbytes, 2)                  \
+  X(ffi_mt_uniform_recycled, 4)           \
+  X(ffi_mt_exponential_recycled, 3)       \
+  X(ffi_mt_randn_recycled, 4)             \
+  X(ffi_pcg64_binomial, 4)                \
+  X(ffi_pcg64_hypergeometric, 5)          \
+  X(ffi_pcg64_multinomial, 4)             \
+  X(ffi_pcg64_logseries, 3)               \
+  X(ffi_mt_binomial_btpe, 4)              \
+  X(ffi_pcg64_geometric, 3)               \
+  X(ffi_pcg64_negative_binomial, 4)       \
+  X(ffi_mt_poisson, 3)                    \
+  X(ffi_mt_seed_bytes_digest, 2)          \
+  X(ffi_mt_np_exponential, 3)             \
+  X(ffi_mt_np_gamma, 4)                   \
+  X(ffi_mt_np_beta, 4)                    \
+  X(ffi_mt_np_chisq, 4)                   \
+  X(ffi_mt_np_f, 5)                       \
+  X(ffi_mt_np_t, 3)                       \
+  X(ffi_mt_np_cauchy, 4)                  \
+  X(ffi_mt_np_lognormal, 4)               \
+  X(ffi_mt_np_pareto, 3)                  \
+  X(ffi_mt_np_weibull, 4)                 \
+  X(ffi_mt_np_power, 3)                   \
+  X(ffi_mt_np_laplace, 4)                 \
+  X(ffi_mt_np_gumbel, 4)                  \
+  X(ffi_mt_np_logistic, 4)                \
+  X(ffi_mt_np_rayleigh, 3)                \
+  X(ffi_mt_np_wald, 4)                    \
+  X(ffi_mt_np_triangular, 5)              \
+  X(ffi_mt_np_vonmises, 4)                \
+  X(ffi_mt_np_dirichlet, 3)               \
+  X(ffi_base_rng_hand_over, 2)            \
+  X(ffi_base_rng_settle, 0)               \
+  X(ffi_base_rng_kind, 0)                 \
+  X(ffi_base_rng_state, 0)                \
+  X(ffi_simd_paths, 1)                    \
+  X(ffi_mt_np_permutation, 2)             \
+  X(ffi_mt_np_sample_without, 3)          \
+  X(ffi_mt_np_sample_replace, 3)          \
+  X(ffi_mt_np_sample_weighted, 3)         \
+  X(ffi_mt_np_sample_weighted_without, 3) \
+  X(ffi_mt_np_bytes, 2)                   \
+  X(ffi_mt_np_geometric, 3)               \
+  X(ffi_mt_np_negative_binomial, 4)       \
+  X(ffi_mt_np_hypergeometric, 5)          \
+  X(ffi_mt_np_logseries, 3)               \
+  X(ffi_mt_np_zipf, 3)                    \
+  X(ffi_mt_np_multinomial, 4)             \
+  X(ffi_compensated_sum, 1)               \
+  X(ffi_pcg64_mvnorm_factor, 2)           \
+  X(ffi_pcg64_mvnorm, 4)                  \
+  X(ffi_pcg64_t, 3)                       \
+  X(ffi_pcg64_f, 5)                       \
+  X(ffi_pcg64_cauchy, 4)                  \
+  X(ffi_pcg64_wald, 4)                    \
+  X(ffi_pcg64_vonmises, 4)                \
+  X(ffi_pcg64_pareto, 3)                  \
+  X(ffi_pcg64_weibull, 4)                 \
+  X(ffi_pcg64_power, 3)                   \
+  X(ffi_pcg64_rayleigh, 3)                \
+  X(ffi_pcg64_laplace, 4)                 \
+  X(ffi_pcg64_gumbel, 4)                  \
+  X(ffi_pcg64_logistic, 4)                \
+  X(ffi_pcg64_triangular, 5)              \
+  X(ffi_pcg64_dirichlet, 3)               \
+  X(ffi_pcg64_noncentral_chisq, 4)        \
+  X(ffi_pcg64_sample_replace, 3)          \
+  X(ffi_pcg64_sample_int, 4)              \
+  X(ffi_pcg64_sample_weighted, 4)         \
+  X(ffi_pcg64_permuted, 3)                \
+  X(ffi_pcg64_bytes, 2)                   \
+  X(ffi_pcg64_zipf, 3)                    \
+  X(ffi_pcg64_mvhypergeometric, 5)        \
+  X(ffi_pcg64_integers_closed, 4)
+
+#define VEMO_SEXP_ARGS_0
+#define VEMO_SEXP_ARGS_1 SEXP
+#define VEMO_SEXP_ARGS_2 SEXP, SEXP
+#define VEMO_SEXP_ARGS_3 SEXP, SEXP, SEXP
+#define VEMO_SEXP_ARGS_4 SEXP, SEXP, SEXP, SEXP
+#define VEMO_SEXP_ARGS_5 SEXP, SEXP, SEXP, SEXP, SEXP
+#define VEMO_DECLARE_ROUTINE(name, n) SEXP name(VEMO_SEXP_ARGS_##n);
+
 extern "C" {
-SEXP ffi_mt_new();
-SEXP ffi_mt_seed_words(SEXP ptr, SEXP key_words);
-SEXP ffi_mt_seed_bytes(SEXP ptr, SEXP raw_bytes);
-SEXP ffi_mt_random(SEXP ptr, SEXP n);
-SEXP ffi_mt_uint32(SEXP ptr);
-SEXP ffi_mt_getrandbits_words(SEXP ptr, SEXP bits);
-SEXP ffi_mt_randbelow(SEXP ptr, SEXP n);
-SEXP ffi_mt_shuffle_perm(SEXP ptr, SEXP len);
-SEXP ffi_mt_gauss(SEXP ptr, SEXP mu, SEXP sigma);
-SEXP ffi_mt_getstate(SEXP ptr);
-SEXP ffi_mt_setstate(SEXP ptr, SEXP state_vec, SEXP index, SEXP has_cached, SEXP cached);
-SEXP ffi_mt_seed_uint32(SEXP ptr, SEXP seed);
-SEXP ffi_mt_np_randn(SEXP ptr, SEXP n, SEXP mean, SEXP sd);
-SEXP ffi_mt_np_randint(SEXP ptr, SEXP low, SEXP high, SEXP size);
-SEXP ffi_pcg64_new();
-SEXP ffi_pcg64_seed(SEXP ptr, SEXP seed);
-SEXP ffi_pcg64_random(SEXP ptr, SEXP n);
-SEXP ffi_pcg64_integers(SEXP ptr, SEXP low, SEXP high, SEXP size);
-SEXP ffi_mt_copy(SEXP ptr);
-SEXP ffi_mt_anchor(SEXP ptr);
-SEXP ffi_pcg64_getstate(SEXP ptr);
-SEXP ffi_pcg64_setstate(SEXP ptr, SEXP state, SEXP increment, SEXP has_spare, SEXP spare);
-SEXP ffi_pcg64_copy(SEXP ptr);
-SEXP ffi_pcg64_anchor(SEXP ptr);
-SEXP ffi_pcg64_seed_words(SEXP ptr, SEXP entropy, SEXP spawn_key);
-SEXP ffi_pcg64_advance(SEXP ptr, SEXP delta);
-SEXP ffi_pcg64_jump(SEXP ptr, SEXP jumps);
-SEXP ffi_pcg64_entropy();
-SEXP ffi_mt_jump(SEXP ptr, SEXP jumps);
-SEXP ffi_mt_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max);
-SEXP ffi_mt_exponential(SEXP ptr, SEXP n, SEXP rate);
-SEXP ffi_mt_randbelow_vector(SEXP ptr, SEXP n, SEXP size);
-SEXP ffi_mt_sample_int(SEXP ptr, SEXP n, SEXP size);
-SEXP ffi_mt_sample_replace(SEXP ptr, SEXP n, SEXP size);
-SEXP ffi_mt_sample_weighted(SEXP ptr, SEXP prob, SEXP size);
-SEXP ffi_mt_randint_wide(SEXP ptr, SEXP low, SEXP high, SEXP size);
-SEXP ffi_pcg64_uniform(SEXP ptr, SEXP n, SEXP min, SEXP max);
-SEXP ffi_pcg64_uint32(SEXP ptr, SEXP n);
-SEXP ffi_pcg64_shuffle_perm(SEXP ptr, SEXP len);
-SEXP ffi_pcg64_integers_wide(SEXP ptr, SEXP low, SEXP high, SEXP size);
-SEXP ffi_mt_uint32_vector(SEXP g, SEXP n);
-SEXP ffi_pcg64_spawn(SEXP g, SEXP n, SEXP prototype);
-SEXP ffi_generator_status(SEXP g);
-SEXP ffi_pcg64_seed_material(SEXP g);
-SEXP ffi_pcg64_set_seed_material(SEXP g, SEXP material);
-SEXP ffi_decimal_words(SEXP x);
-SEXP ffi_pcg64_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max);
-SEXP ffi_pcg64_normal(SEXP g, SEXP n, SEXP mean, SEXP sd);
-SEXP ffi_pcg64_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog);
-SEXP ffi_pcg64_exponential(SEXP g, SEXP n, SEXP rate, SEXP scale);
-SEXP ffi_pcg64_gamma(SEXP g, SEXP n, SEXP shape, SEXP rate, SEXP scale);
-SEXP ffi_pcg64_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2);
-SEXP ffi_pcg64_chisq(SEXP g, SEXP n, SEXP df);
-SEXP ffi_pcg64_poisson(SEXP g, SEXP n, SEXP lambda);
-SEXP ffi_mt_normal(SEXP g, SEXP n, SEXP mean, SEXP sd);
-SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog);
-SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale);
-SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2);
-SEXP ffi_mt_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa);
-SEXP ffi_mt_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
-SEXP ffi_mt_pareto(SEXP g, SEXP n, SEXP shape);
-SEXP ffi_mt_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale);
-SEXP ffi_mt_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
-SEXP ffi_mt_randrange(SEXP g, SEXP start, SEXP stop, SEXP step, SEXP size);
-SEXP ffi_mt_randbytes(SEXP g, SEXP n);
-SEXP ffi_mt_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max);
-SEXP ffi_mt_exponential_recycled(SEXP g, SEXP n, SEXP rate);
-SEXP ffi_mt_randn_recycled(SEXP g, SEXP n, SEXP mean, SEXP sd);
-SEXP ffi_pcg64_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
-SEXP ffi_pcg64_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k);
-SEXP ffi_pcg64_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob);
-SEXP ffi_pcg64_logseries(SEXP g, SEXP n, SEXP prob);
-SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob);
-SEXP ffi_pcg64_geometric(SEXP g, SEXP n, SEXP prob);
-SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
-SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda);
-SEXP ffi_mt_seed_bytes_digest(SEXP g, SEXP raw_bytes);
-// The legacy family's continuous draws.
-SEXP ffi_mt_np_exponential(SEXP g, SEXP n, SEXP scale);
-SEXP ffi_mt_np_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale);
-SEXP ffi_mt_np_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2);
-SEXP ffi_mt_np_chisq(SEXP g, SEXP n, SEXP df, SEXP ncp);
-SEXP ffi_mt_np_f(SEXP g, SEXP n, SEXP df1, SEXP df2, SEXP ncp);
-SEXP ffi_mt_np_t(SEXP g, SEXP n, SEXP df);
-SEXP ffi_mt_np_cauchy(SEXP g, SEXP n, SEXP location, SEXP scale);
-SEXP ffi_mt_np_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog);
-SEXP ffi_mt_np_pareto(SEXP g, SEXP n, SEXP shape);
-SEXP ffi_mt_np_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale);
-SEXP ffi_mt_np_power(SEXP g, SEXP n, SEXP shape);
-SEXP ffi_mt_np_laplace(SEXP g, SEXP n, SEXP location, SEXP scale);
-SEXP ffi_mt_np_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale);
-SEXP ffi_mt_np_logistic(SEXP g, SEXP n, SEXP location, SEXP scale);
-SEXP ffi_mt_np_rayleigh(SEXP g, SEXP n, SEXP scale);
-SEXP ffi_mt_np_wald(SEXP g, SEXP n, SEXP mean, SEXP scale);
-SEXP ffi_mt_np_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
-SEXP ffi_mt_np_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa);
-SEXP ffi_mt_np_dirichlet(SEXP g, SEXP n, SEXP alpha);
-SEXP ffi_base_rng_hand_over(SEXP kind, SEXP g);
-SEXP ffi_base_rng_settle();
-SEXP ffi_base_rng_kind();
-SEXP ffi_base_rng_state();
-SEXP ffi_simd_paths(SEXP off);
-SEXP ffi_mt_np_permutation(SEXP g, SEXP n);
-SEXP ffi_mt_np_sample_without(SEXP g, SEXP n, SEXP size);
-SEXP ffi_mt_np_sample_replace(SEXP g, SEXP n, SEXP size);
-SEXP ffi_mt_np_sample_weighted(SEXP g, SEXP prob, SEXP size);
-SEXP ffi_mt_np_sample_weighted_without(SEXP g, SEXP prob, SEXP size);
-SEXP ffi_mt_np_bytes(SEXP g, SEXP n);
-SEXP ffi_mt_np_geometric(SEXP g, SEXP n, SEXP prob);
-SEXP ffi_mt_np_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob);
-SEXP ffi_mt_np_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k);
-SEXP ffi_mt_np_logseries(SEXP g, SEXP n, SEXP prob);
-SEXP ffi_mt_np_zipf(SEXP g, SEXP n, SEXP a);
-SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob);
-SEXP ffi_compensated_sum(SEXP x);
-SEXP ffi_pcg64_mvnorm_factor(SEXP sigma, SEXP method);
-SEXP ffi_pcg64_mvnorm(SEXP g, SEXP n, SEXP mean, SEXP factor);
-SEXP ffi_pcg64_t(SEXP g, SEXP n, SEXP df);
-SEXP ffi_pcg64_f(SEXP g, SEXP n, SEXP df1, SEXP df2, SEXP ncp);
-SEXP ffi_pcg64_cauchy(SEXP g, SEXP n, SEXP location, SEXP scale);
-SEXP ffi_pcg64_wald(SEXP g, SEXP n, SEXP mean, SEXP scale);
-SEXP ffi_pcg64_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa);
-SEXP ffi_pcg64_pareto(SEXP g, SEXP n, SEXP shape);
-SEXP ffi_pcg64_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale);
-SEXP ffi_pcg64_power(SEXP g, SEXP n, SEXP shape);
-SEXP ffi_pcg64_rayleigh(SEXP g, SEXP n, SEXP scale);
-SEXP ffi_pcg64_laplace(SEXP g, SEXP n, SEXP location, SEXP scale);
-SEXP ffi_pcg64_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale);
-SEXP ffi_pcg64_logistic(SEXP g, SEXP n, SEXP location, SEXP scale);
-SEXP ffi_pcg64_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode);
-SEXP ffi_pcg64_dirichlet(SEXP g, SEXP n, SEXP alpha);
-SEXP ffi_pcg64_noncentral_chisq(SEXP g, SEXP n, SEXP df, SEXP ncp);
-SEXP ffi_pcg64_sample_replace(SEXP g, SEXP n, SEXP size);
-SEXP ffi_pcg64_sample_int(SEXP g, SEXP n, SEXP size, SEXP shuffle);
-SEXP ffi_pcg64_sample_weighted(SEXP g, SEXP prob, SEXP size, SEXP replace);
-SEXP ffi_pcg64_permuted(SEXP g, SEXP x, SEXP margin);
-SEXP ffi_pcg64_bytes(SEXP g, SEXP n);
-SEXP ffi_pcg64_zipf(SEXP g, SEXP n, SEXP a);
-SEXP ffi_pcg64_mvhypergeometric(SEXP g, SEXP n, SEXP colors, SEXP size, SEXP method);
-SEXP ffi_pcg64_integers_closed(SEXP g, SEXP low, SEXP high, SEXP size);
+VEMO_CALL_ROUTINES(VEMO_DECLARE_ROUTINE)
 }
 
 #endif

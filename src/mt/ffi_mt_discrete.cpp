@@ -3,6 +3,7 @@
 
 #include <vemo/discrete.h>
 
+#include "host/declared.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/params.h"
@@ -16,12 +17,8 @@ SEXP ffi_mt_binomial_btpe(SEXP g, SEXP n, SEXP size, SEXP prob) {
 }
 
 SEXP ffi_mt_poisson(SEXP g, SEXP n, SEXP lambda) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled means = read_param({lambda, "lambda", POISSON_MEAN}, count);
-  MtOneByOne source(state);
-  return counts_result(fill_prepared<double>(
-      source, count, vemo::poisson_mean,
-      [](auto& e, const vemo::PoissonMean& mean) { return static_cast<double>(vemo::dist_poisson(e, mean)); },
-      means));
+  return counts_result(declare(generator_mt(g), n, Param{lambda, "lambda", POISSON_MEAN})
+                           .prepared<MtOneByOne>(vemo::poisson_mean, [](auto& e, const vemo::PoissonMean& mean) {
+                             return static_cast<double>(vemo::dist_poisson(e, mean));
+                           }));
 }

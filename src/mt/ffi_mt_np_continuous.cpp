@@ -6,6 +6,7 @@
 
 #include <vemo/np_continuous.h>
 
+#include "host/declared.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/params.h"
@@ -20,205 +21,151 @@ namespace {
 // draw without end.
 constexpr double TINY_SHAPE = 2.1e-307;
 constexpr Domain AT_LEAST_0_1 = FINITE.from(0.1);
-constexpr Domain NCP = FROM_0;
 constexpr Domain WALD_PARAM = FINITE.from(1e-150).to(1e150);
 constexpr Domain KAPPA = FROM_0.to(1e15);
 
 using Engine = MtNpEngine;
 
-template <class Value = double, class Draw, class... Params>
-SEXP fill_np(MtState* state, int count, Draw draw, const Params&... params) {
-  MtNpDraws source(state);
-  return fill_draws<Value>(source, count, draw, params...);
+// Laws drawn as Draw(engine, p[i]...): the draw a direct call, inlined.
+template <double (*Draw)(Engine&, double)>
+SEXP one_param_law(SEXP g, SEXP n, const Param& p) {
+  return declare(generator_mt(g), n, p).draws<MtNpDraws>([](Engine& e, double a) { return Draw(e, a); });
 }
 
-template <class Prepare, class Draw, class... Params>
-SEXP fill_np_prepared(MtState* state, int count, Prepare prepare, Draw draw, const Params&... params) {
-  MtNpDraws source(state);
-  return fill_prepared<double>(source, count, prepare, draw, params...);
+template <double (*Draw)(Engine&, double, double)>
+SEXP two_param_law(SEXP g, SEXP n, const Param& p, const Param& q) {
+  return declare(generator_mt(g), n, p, q).draws<MtNpDraws>([](Engine& e, double a, double b) {
+    return Draw(e, a, b);
+  });
+}
+
+// A law of a location and a scale above 0.
+template <double (*Draw)(Engine&, double, double)>
+SEXP location_scale(SEXP g, SEXP n, SEXP l, SEXP s) {
+  return two_param_law<Draw>(g, n, {l, "location", FINITE}, {s, "scale", ABOVE_0});
 }
 
 // The Poisson count of a noncentral draw with df <= 1 must stay within the
 // Poisson's domain (its mean at most 1e13).
-void check_poisson_part(int count, const Recycled& df, const Recycled& ncp) {
-  const bool ok = every_draw(count, [](double d, double c) { return d > 1.0 || c / 2.0 <= 1e13; }, df, ncp);
-  if (!ok) Rf_error("`ncp` / 2 must be at most 1e13 where the degrees of freedom are at most 1.");
-}
+bool poisson_part_ok(double df, double ncp) { return df > 1.0 || ncp / 2.0 <= 1e13; }
+constexpr const char* POISSON_PART = "`ncp` / 2 must be at most 1e13 where the degrees of freedom are at most 1.";
+
+struct ShapeScale {
+  vemo::GammaShape shape;
+  double scale;
+};
+
+struct FDfs {
+  double df1, df2;
+  vemo::GammaShape half1, half2;
+};
+
+struct StudentDf {
+  vemo::GammaShape half;
+  double root;
+};
 
 }  // namespace
 
 SEXP ffi_mt_np_exponential(SEXP g, SEXP n, SEXP scale) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double s) { return vemo::np_exponential(e, s); },
-      Param{scale, "scale", ABOVE_0});
+  return one_param_law<vemo::np_exponential<Engine>>(g, n, {scale, "scale", ABOVE_0});
 }
 
-SEXP ffi_mt_np_gamma(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled shape = read_param({shape_, "shape", FROM_0}, count);
-  const Recycled scale = read_param({scale_, "scale", ABOVE_0}, count);
-  struct Prepared {
-    vemo::GammaShape shape;
-    double scale;
-  };
-  return fill_np_prepared(
-      state, count, [](double a, double s) { return Prepared{vemo::gamma_shape(a), s}; },
-      [](Engine& e, const Prepared& p) { return vemo::np_gamma(e, p.shape, p.scale); }, shape, scale);
+SEXP ffi_mt_np_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale) {
+  return declare(generator_mt(g), n, Param{shape, "shape", FROM_0}, Param{scale, "scale", ABOVE_0})
+      .prepared<MtNpDraws>([](double a, double s) { return ShapeScale{vemo::gamma_shape(a), s}; },
+                           [](Engine& e, const ShapeScale& p) { return vemo::np_gamma(e, p.shape, p.scale); });
 }
 
-SEXP ffi_mt_np_beta(SEXP g, SEXP n, SEXP shape1_, SEXP shape2_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled shape1 = read_param({shape1_, "shape1", ABOVE_0}, count);
-  const Recycled shape2 = read_param({shape2_, "shape2", ABOVE_0}, count);
-  check_shape_sum(count, shape1, shape2);
-  if (!every_draw(count, [](double a, double b) { return a >= TINY_SHAPE || b >= TINY_SHAPE; }, shape1, shape2)) {
-    Rf_error("`shape1` or `shape2` must be at least 2.1e-307.");
-  }
-  return fill_np_prepared(
-      state, count, [](double a, double b) { return vemo::beta_shapes(a, b); },
-      [](Engine& e, const vemo::BetaShapes& s) { return vemo::np_beta(e, s); }, shape1, shape2);
+SEXP ffi_mt_np_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2) {
+  return declare(generator_mt(g), n, Param{shape1, "shape1", ABOVE_0}, Param{shape2, "shape2", ABOVE_0})
+      .where(shape_sum_ok, SHAPE_SUM)
+      .where([](double a, double b) { return a >= TINY_SHAPE || b >= TINY_SHAPE; },
+             "`shape1` or `shape2` must be at least 2.1e-307.")
+      .prepared<MtNpDraws>(vemo::beta_shapes, [](Engine& e, const vemo::BetaShapes& s) { return vemo::np_beta(e, s); });
 }
 
 // ncp NULL is the central draw.
-SEXP ffi_mt_np_chisq(SEXP g, SEXP n, SEXP df_, SEXP ncp_) {
+SEXP ffi_mt_np_chisq(SEXP g, SEXP n, SEXP df, SEXP ncp) {
   MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled df = read_param({df_, "df", ABOVE_0}, count);
-  if (Rf_isNull(ncp_)) {
-    return fill_np_prepared(
-        state, count, [](double d) { return vemo::gamma_shape(d / 2.0); },
-        [](Engine& e, const vemo::GammaShape& s) { return vemo::np_chisq(e, s); }, df);
+  const Param dfs{df, "df", ABOVE_0};
+  if (Rf_isNull(ncp)) {
+    return declare(state, n, dfs).prepared<MtNpDraws>(
+        [](double d) { return vemo::gamma_shape(d / 2.0); },
+        [](Engine& e, const vemo::GammaShape& s) { return vemo::np_chisq(e, s); });
   }
-  const Recycled ncp = read_param({ncp_, "ncp", NCP}, count);
-  check_poisson_part(count, df, ncp);
-  return fill_np(state, count, [](Engine& e, double d, double c) { return vemo::np_noncentral_chisq(e, d, c); },
-                 df, ncp);
+  return declare(state, n, dfs, Param{ncp, "ncp", FROM_0})
+      .where(poisson_part_ok, POISSON_PART)
+      .draws<MtNpDraws>([](Engine& e, double d, double c) { return vemo::np_noncentral_chisq(e, d, c); });
 }
 
-SEXP ffi_mt_np_f(SEXP g, SEXP n, SEXP df1_, SEXP df2_, SEXP ncp_) {
+SEXP ffi_mt_np_f(SEXP g, SEXP n, SEXP df1, SEXP df2, SEXP ncp) {
   MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled df1 = read_param({df1_, "df1", AT_LEAST_0_1}, count);
-  const Recycled df2 = read_param({df2_, "df2", AT_LEAST_0_1}, count);
-  if (!every_draw(count, [](double a, double b) { return a * b <= 1e300; }, df1, df2)) {
-    Rf_error("`df1` * `df2` must be at most 1e300.");
+  const Param first{df1, "df1", AT_LEAST_0_1}, second{df2, "df2", AT_LEAST_0_1};
+  const auto product_ok = [](double a, double b, auto...) { return a * b <= 1e300; };
+  const char* product = "`df1` * `df2` must be at most 1e300.";
+  if (Rf_isNull(ncp)) {
+    return declare(state, n, first, second)
+        .where(product_ok, product)
+        .prepared<MtNpDraws>(
+            [](double a, double b) { return FDfs{a, b, vemo::gamma_shape(a / 2.0), vemo::gamma_shape(b / 2.0)}; },
+            [](Engine& e, const FDfs& p) { return vemo::np_f(e, p.df1, p.df2, p.half1, p.half2); });
   }
-  if (Rf_isNull(ncp_)) {
-    struct Prepared {
-      double df1, df2;
-      vemo::GammaShape half1, half2;
-    };
-    return fill_np_prepared(
-        state, count,
-        [](double a, double b) { return Prepared{a, b, vemo::gamma_shape(a / 2.0), vemo::gamma_shape(b / 2.0)}; },
-        [](Engine& e, const Prepared& p) { return vemo::np_f(e, p.df1, p.df2, p.half1, p.half2); }, df1, df2);
-  }
-  const Recycled ncp = read_param({ncp_, "ncp", NCP}, count);
-  check_poisson_part(count, df1, ncp);
-  return fill_np(state, count,
-                 [](Engine& e, double a, double b, double c) { return vemo::np_noncentral_f(e, a, b, c); }, df1,
-                 df2, ncp);
+  return declare(state, n, first, second, Param{ncp, "ncp", FROM_0})
+      .where(product_ok, product)
+      .where([](double a, double, double c) { return poisson_part_ok(a, c); }, POISSON_PART)
+      .draws<MtNpDraws>([](Engine& e, double a, double b, double c) { return vemo::np_noncentral_f(e, a, b, c); });
 }
 
-SEXP ffi_mt_np_t(SEXP g, SEXP n, SEXP df_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled df = read_param({df_, "df", AT_LEAST_0_1}, count);
-  struct Prepared {
-    vemo::GammaShape half;
-    double root;
-  };
-  return fill_np_prepared(
-      state, count, [](double d) { return Prepared{vemo::gamma_shape(d / 2.0), std::sqrt(d / 2.0)}; },
-      [](Engine& e, const Prepared& p) { return vemo::np_t(e, p.half, p.root); }, df);
+SEXP ffi_mt_np_t(SEXP g, SEXP n, SEXP df) {
+  return declare(generator_mt(g), n, Param{df, "df", AT_LEAST_0_1})
+      .prepared<MtNpDraws>([](double d) { return StudentDf{vemo::gamma_shape(d / 2.0), std::sqrt(d / 2.0)}; },
+                           [](Engine& e, const StudentDf& p) { return vemo::np_t(e, p.half, p.root); });
 }
 
-SEXP ffi_mt_np_cauchy(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double l, double s) { return vemo::np_cauchy(e, l, s); },
-      Param{location, "location", FINITE}, Param{scale, "scale", ABOVE_0});
+SEXP ffi_mt_np_cauchy(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<vemo::np_cauchy<Engine>>(g, n, l, s); }
+SEXP ffi_mt_np_laplace(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<vemo::np_laplace<Engine>>(g, n, l, s); }
+SEXP ffi_mt_np_gumbel(SEXP g, SEXP n, SEXP l, SEXP s) { return location_scale<vemo::np_gumbel<Engine>>(g, n, l, s); }
+SEXP ffi_mt_np_logistic(SEXP g, SEXP n, SEXP l, SEXP s) {
+  return location_scale<vemo::np_logistic<Engine>>(g, n, l, s);
 }
 
 SEXP ffi_mt_np_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double m, double s) { return vemo::np_lognormal(e, m, s); },
-      Param{meanlog, "meanlog", FINITE}, Param{sdlog, "sdlog", FROM_0});
+  return two_param_law<vemo::np_lognormal<Engine>>(g, n, {meanlog, "meanlog", FINITE}, {sdlog, "sdlog", FROM_0});
 }
 
 SEXP ffi_mt_np_pareto(SEXP g, SEXP n, SEXP shape) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double a) { return vemo::np_pareto(e, a); },
-      Param{shape, "shape", ABOVE_0});
+  return one_param_law<vemo::np_pareto<Engine>>(g, n, {shape, "shape", ABOVE_0});
 }
 
 SEXP ffi_mt_np_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double a, double s) { return vemo::np_weibull(e, a, s); },
-      Param{shape, "shape", FROM_0}, Param{scale, "scale", ABOVE_0});
+  return two_param_law<vemo::np_weibull<Engine>>(g, n, {shape, "shape", FROM_0}, {scale, "scale", ABOVE_0});
 }
 
 SEXP ffi_mt_np_power(SEXP g, SEXP n, SEXP shape) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double a) { return vemo::np_power(e, a); },
-      Param{shape, "shape", ABOVE_0});
-}
-
-SEXP ffi_mt_np_laplace(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double l, double s) { return vemo::np_laplace(e, l, s); },
-      Param{location, "location", FINITE}, Param{scale, "scale", ABOVE_0});
-}
-
-SEXP ffi_mt_np_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double l, double s) { return vemo::np_gumbel(e, l, s); },
-      Param{location, "location", FINITE}, Param{scale, "scale", ABOVE_0});
-}
-
-SEXP ffi_mt_np_logistic(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double l, double s) { return vemo::np_logistic(e, l, s); },
-      Param{location, "location", FINITE}, Param{scale, "scale", ABOVE_0});
+  return one_param_law<vemo::np_power<Engine>>(g, n, {shape, "shape", ABOVE_0});
 }
 
 SEXP ffi_mt_np_rayleigh(SEXP g, SEXP n, SEXP scale) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double s) { return vemo::np_rayleigh(e, s); },
-      Param{scale, "scale", ABOVE_0});
+  return one_param_law<vemo::np_rayleigh<Engine>>(g, n, {scale, "scale", ABOVE_0});
 }
 
-SEXP ffi_mt_np_wald(SEXP g, SEXP n, SEXP mean_, SEXP scale_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled mean = read_param({mean_, "mean", WALD_PARAM}, count);
-  const Recycled scale = read_param({scale_, "scale", WALD_PARAM}, count);
-  if (!every_draw(count, [](double m, double s) { return m / s <= 1e5; }, mean, scale)) {
-    Rf_error("`mean` / `scale` must be at most 1e5.");
-  }
-  return fill_np(state, count, [](Engine& e, double m, double s) { return vemo::np_wald(e, m, s); }, mean, scale);
+SEXP ffi_mt_np_wald(SEXP g, SEXP n, SEXP mean, SEXP scale) {
+  return declare(generator_mt(g), n, Param{mean, "mean", WALD_PARAM}, Param{scale, "scale", WALD_PARAM})
+      .where([](double m, double s) { return m / s <= 1e5; }, "`mean` / `scale` must be at most 1e5.")
+      .draws<MtNpDraws>([](Engine& e, double m, double s) { return vemo::np_wald(e, m, s); });
 }
 
-SEXP ffi_mt_np_triangular(SEXP g, SEXP n, SEXP min_, SEXP max_, SEXP mode_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled min = read_param({min_, "min", FINITE}, count);
-  const Recycled max = read_param({max_, "max", FINITE}, count);
-  const Recycled mode = read_param({mode_, "mode", FINITE}, count);
-  const bool ok = every_draw(
-      count, [](double a, double b, double c) { return a < b && b - a <= 1e150 && a <= c && c <= b; }, min, max,
-      mode);
-  if (!ok) Rf_error("`min` must be below `max` by at most 1e150, with `mode` from `min` to `max`.");
-  return fill_np(state, count,
-                 [](Engine& e, double a, double b, double c) { return vemo::np_triangular(e, a, b, c); }, min, max,
-                 mode);
+SEXP ffi_mt_np_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode) {
+  return declare(generator_mt(g), n, Param{min, "min", FINITE}, Param{max, "max", FINITE},
+                 Param{mode, "mode", FINITE})
+      .where([](double a, double b, double c) { return a < b && b - a <= 1e150 && a <= c && c <= b; },
+             "`min` must be below `max` by at most 1e150, with `mode` from `min` to `max`.")
+      .draws<MtNpDraws>([](Engine& e, double a, double b, double c) { return vemo::np_triangular(e, a, b, c); });
 }
 
 SEXP ffi_mt_np_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa) {
-  return declared_draws<double, MtNpDraws>(
-      generator_mt(g), n, [](Engine& e, double m, double k) { return vemo::np_vonmises(e, m, k); },
-      Param{mu, "mu", FINITE}, Param{kappa, "kappa", KAPPA});
+  return two_param_law<vemo::np_vonmises<Engine>>(g, n, {mu, "mu", FINITE}, {kappa, "kappa", KAPPA});
 }
 
 // An n by k matrix, row i the i-th draw.

@@ -6,6 +6,7 @@
 
 #include <vemo/np_discrete.h>
 
+#include "host/declared.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/params.h"
@@ -56,96 +57,81 @@ SEXP multinomial_columns(MtDraws& source, int count, int64_t items, const double
 }  // namespace
 
 SEXP ffi_mt_np_geometric(SEXP g, SEXP n, SEXP prob) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled probs = read_param({prob, "prob", GEOMETRIC_PROB}, count);
-  MtDraws source(state);
   // rgeom's count of failures: one less than the trial of the first success.
-  return counts_result(fill_prepared<double>(
-      source, count, [](double p) { return vemo::np_geometric_setup(p); },
-      [](auto& e, const vemo::NpGeometric& s) { return vemo::np_geometric(e, s) - 1.0; }, probs));
+  return counts_result(declare(generator_mt(g), n, Param{prob, "prob", GEOMETRIC_PROB})
+                           .prepared<MtDraws>(vemo::np_geometric_setup, [](auto& e, const vemo::NpGeometric& s) {
+                             return vemo::np_geometric(e, s) - 1.0;
+                           }));
 }
 
 SEXP ffi_mt_np_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled sizes = read_param({size, "size", ABOVE_0}, count);
-  const Recycled probs = read_param({prob, "prob", ODDS_PROB}, count);
-  if (!every_draw(count, vemo::negative_binomial_in_domain, sizes, probs)) {
-    Rf_error("`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13.");
-  }
-  MtNpDraws source(state);  // the gamma's normals come with the record's cache
-  return counts_result(fill_prepared<double>(
-      source, count,
-      [](double r, double p) { return std::make_tuple(vemo::gamma_shape(r), (1.0 - p) / p); },
-      [](auto& e, const std::tuple<vemo::GammaShape, double>& s) {
-        return static_cast<double>(vemo::np_negative_binomial(e, std::get<0>(s), std::get<1>(s)));
-      },
-      sizes, probs));
+  // The gamma's normals come with the record's cache.
+  return counts_result(
+      declare(generator_mt(g), n, Param{size, "size", ABOVE_0}, Param{prob, "prob", ODDS_PROB})
+          .where(vemo::negative_binomial_in_domain, NEGATIVE_BINOMIAL_DOMAIN)
+          .prepared<MtNpDraws>(
+              [](double r, double p) { return std::make_tuple(vemo::gamma_shape(r), (1.0 - p) / p); },
+              [](auto& e, const std::tuple<vemo::GammaShape, double>& s) {
+                return static_cast<double>(vemo::np_negative_binomial(e, std::get<0>(s), std::get<1>(s)));
+              }));
 }
 
-SEXP ffi_mt_np_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(nn, "nn");
-  const Recycled goods = read_param({m, "m", ITEMS}, count);
-  const Recycled bads = read_param({n, "n", ITEMS}, count);
-  const Recycled drawns = read_param({k, "k", DRAWN}, count);
-  auto within = [](double good, double bad, double drawn) { return drawn <= good + bad; };
-  if (!every_draw(count, within, goods, bads, drawns)) Rf_error("`k` must be at most `m + n`.");
-  MtDraws source(state);
-  auto draw = [](auto& e, double good, double bad, double drawn) {
-    return vemo::np_hypergeometric(e, static_cast<int64_t>(good), static_cast<int64_t>(bad),
-                                   static_cast<int64_t>(drawn));
-  };
-  if (!all_scalar(goods, bads, drawns) || drawns[0] <= 10) {
-    return fill_draws<int>(source, count, draw, goods, bads, drawns);
-  }
-  const vemo::NpHrua s = vemo::np_hrua_setup(static_cast<int64_t>(goods[0]), static_cast<int64_t>(bads[0]),
-                                             static_cast<int64_t>(drawns[0]));
+namespace {
+
+// HRUA with a table of its log-gamma sums, for many draws of one urn.
+SEXP hrua_kept_draws(MtState* state, int count, double good, double bad, double drawn) {
+  const vemo::NpHrua s =
+      vemo::np_hrua_setup(static_cast<int64_t>(good), static_cast<int64_t>(bad), static_cast<int64_t>(drawn));
   const int64_t kept = mt_np_hrua_table_size(s, HRUA_KEPT);
   const MtNpHruaSums table{reinterpret_cast<double*>(R_alloc(kept, sizeof(double))), kept};
   mt_np_hrua_sums_clear(table);
+  MtDraws source(state);
   return fill_draws<int>(source, count, [&s, table](auto& e) { return mt_np_hrua_kept(e, s, table); });
 }
 
+}  // namespace
+
+SEXP ffi_mt_np_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k) {
+  MtState* state = generator_mt(g);  // before the count, which may be refused
+  return declare_for(state, generator_count(nn, "nn"), Param{m, "m", ITEMS}, Param{n, "n", ITEMS},
+                     Param{k, "k", DRAWN})
+      .where(urn_ok, URN_TOO_FEW)
+      .then([](MtState* state, int count, const Recycled& goods, const Recycled& bads, const Recycled& drawns) {
+        if (all_scalar(goods, bads, drawns) && drawns[0] > 10) {
+          return hrua_kept_draws(state, count, goods[0], bads[0], drawns[0]);
+        }
+        MtDraws source(state);
+        return fill_draws<int>(source, count, [](auto& e, double good, double bad, double drawn) {
+          return vemo::np_hypergeometric(e, static_cast<int64_t>(good), static_cast<int64_t>(bad),
+                                         static_cast<int64_t>(drawn));
+        }, goods, bads, drawns);
+      });
+}
+
 SEXP ffi_mt_np_logseries(SEXP g, SEXP n, SEXP prob) {
-  return counts_result(declared_draws<double, MtDraws>(
-      generator_mt(g), n, [](auto& e, double p) { return vemo::np_logseries(e, p); },
-      Param{prob, "prob", LOGSERIES_PROB}));
+  return counts_result(declare(generator_mt(g), n, Param{prob, "prob", LOGSERIES_PROB})
+                           .draws<MtDraws>([](auto& e, double p) { return vemo::np_logseries(e, p); }));
 }
 
 SEXP ffi_mt_np_zipf(SEXP g, SEXP n, SEXP a) {
-  return counts_result(declared_draws<double, MtDraws>(
-      generator_mt(g), n, [](auto& e, double x) { return vemo::np_zipf(e, x); }, Param{a, "a", ZIPF_A}));
+  return counts_result(
+      declare(generator_mt(g), n, Param{a, "a", ZIPF_A}).draws<MtDraws>([](auto& e, double x) {
+        return vemo::np_zipf(e, x);
+      }));
 }
 
 // An integer matrix with one column of length(prob) counts per draw.
 SEXP ffi_mt_np_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
   MtState* state = generator_mt(g);
   const int count = generator_count(n, "n");
-  const Recycled sizes = read_param({size, "size", ITEMS}, 1);
-  // Checked before prob is read: it is read whole.
-  const double classes = static_cast<double>(Rf_xlength(prob));
-  if (classes * (count > 0 ? count : 1) > 2147483647.0) {
-    Rf_error("`n` times the length of `prob` must be at most 2147483647.");
-  }
-  const Recycled probs = read_values({prob, "prob", PROBABILITY});
-  const int d = static_cast<int>(probs.length());
-  const int64_t items = static_cast<int64_t>(sizes[0]);
-  const double* p = REAL(prob);
+  const Categories c = read_categories(count, size, ITEMS, prob);
   MtDraws source(state);
   using vemo::BinomialBtpeSetup;
   using vemo::BinomialInversionSetup;
-  const uint64_t slots = binomial_slots(count, d);
+  const uint64_t slots = binomial_slots(count, c.size);
   MtNpBinomialTable setups(
       reinterpret_cast<BinomialInversionSetup*>(R_alloc(slots, sizeof(BinomialInversionSetup))),
       reinterpret_cast<BinomialBtpeSetup*>(R_alloc(slots, sizeof(BinomialBtpeSetup))), slots);
   setups.clear();
-  SEXP out = PROTECT(multinomial_columns(source, count, items, p, d, setups));
-  SEXP dim = PROTECT(Rf_allocVector(INTSXP, 2));
-  INTEGER(dim)[0] = d;
-  INTEGER(dim)[1] = count;
-  Rf_setAttrib(out, R_DimSymbol, dim);
-  UNPROTECT(2);
-  return out;
+  return as_matrix(multinomial_columns(source, count, c.items, c.prob, c.size, setups), c.size, count);
 }

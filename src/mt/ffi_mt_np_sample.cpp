@@ -11,6 +11,7 @@
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/routines.h"
+#include "host/weights.h"
 #include "mt/mt_block_engine.h"
 #include "mt/mt_core.h"
 #include "mt/mt_np_sample.h"
@@ -30,25 +31,6 @@ SEXP np_permutation(MtState* state, int length) {
   return fill_permutation(length, [=](int* perm, int start, int end) {
     mt_np_permute_run(state, perm, length, start, end);
   });
-}
-
-// The weights of a routine: finite, not negative, with a sum above 0 (the
-// R wrapper holds the sum to 1). Returns their number.
-int64_t np_weights(SEXP prob) {
-  if (TYPEOF(prob) != REALSXP || Rf_xlength(prob) == 0 || Rf_xlength(prob) > INT_MAX) {
-    Rf_error("`prob` must be a double vector of 1 to 2147483647 weights.");
-  }
-  const R_xlen_t n = Rf_xlength(prob);
-  const double* p = REAL(prob);
-  double sum = 0.0;
-  for (R_xlen_t i = 0; i < n; ++i) {
-    if (!(std::isfinite(p[i]) && p[i] >= 0)) {
-      Rf_error("`prob` must hold finite weights that are not negative.");
-    }
-    sum += p[i];
-  }
-  if (!(sum > 0 && std::isfinite(sum))) Rf_error("`prob` must have a positive, finite sum.");
-  return n;
 }
 
 const char* const SIZE = "`size` must be non-negative.";
@@ -96,7 +78,7 @@ SEXP ffi_mt_np_sample_replace(SEXP g, SEXP n, SEXP size) {
 // sums (each divided by the last) by the guide table of mt_sample.h.
 SEXP ffi_mt_np_sample_weighted(SEXP g, SEXP prob, SEXP size) {
   MtState* state = generator_mt(g);
-  const int64_t n = np_weights(prob);
+  const int64_t n = check_weights(prob).length;
   const int count = routine_count(g, size, "size", SIZE);
   double* F = reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
   vemo::np_cdf(REAL(prob), n, F);
@@ -113,11 +95,10 @@ SEXP ffi_mt_np_sample_weighted(SEXP g, SEXP prob, SEXP size) {
 // between them.
 SEXP ffi_mt_np_sample_weighted_without(SEXP g, SEXP prob, SEXP size) {
   MtState* state = generator_mt(g);
-  const int64_t n = np_weights(prob);
+  const Weights weights = check_weights(prob);
+  const int64_t n = weights.length;
   const int k = routine_count(g, size, "size", SIZE);
-  int64_t positive = 0;
-  for (int64_t i = 0; i < n; ++i) positive += REAL(prob)[i] > 0;
-  if (k > positive) Rf_error("`size` must not exceed the number of weights above 0 without replacement.");
+  if (k > weights.positive) Rf_error("`size` must not exceed the number of weights above 0 without replacement.");
   double* w = reinterpret_cast<double*>(R_alloc(2 * n + k, sizeof(double)));
   std::memcpy(w, REAL(prob), n * sizeof(double));
   int64_t* found = reinterpret_cast<int64_t*>(R_alloc(k, sizeof(int64_t)));

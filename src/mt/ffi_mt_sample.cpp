@@ -7,6 +7,7 @@
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/routines.h"
+#include "host/weights.h"
 #include "mt/mt_bounded.h"
 #include "mt/mt_masked.h"
 #include "mt/mt_sample.h"
@@ -106,23 +107,14 @@ SEXP ffi_mt_sample_replace(SEXP g, SEXP n, SEXP size) {
 
 SEXP ffi_mt_sample_weighted(SEXP g, SEXP prob, SEXP size) {
   MtState* state = generator_mt(g);
-  // Refused by its length before any element is read: a long compact
-  // sequence would otherwise be expanded in full.
-  if (TYPEOF(prob) != REALSXP || Rf_xlength(prob) == 0 || Rf_xlength(prob) > INT_MAX) {
-    Rf_error("`prob` must be a double vector of 1 to 2147483647 weights.");
-  }
+  const R_xlen_t n = weights_length(prob);
   const int count = routine_count(g, size, "size", SIZE);
-  const R_xlen_t n = Rf_xlength(prob);
   const double* weights = REAL(prob);
-  for (R_xlen_t i = 0; i < n; ++i) {
-    if (!(std::isfinite(weights[i]) && weights[i] >= 0)) {
-      Rf_error("`prob` must hold finite weights that are not negative.");
-    }
-  }
+  weights_seen<false>(weights, n);
   double* cum = reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
   int64_t* first = reinterpret_cast<int64_t*>(R_alloc(n + 1, sizeof(int64_t)));
   MtWeighted w = mt_weighted_prepare(weights, n, cum, first);
-  if (!(w.total > 0 && std::isfinite(w.total))) Rf_error("`prob` must have a positive, finite sum.");
+  weights_sum_check(w.total);
   const int64_t padded_length = w.searched + (int64_t{1} << w.steps);
   mt_weighted_pad(&w, reinterpret_cast<double*>(R_alloc(padded_length, sizeof(double))));
   return positions(static_cast<uint64_t>(n), count, [&](auto* out, int start, int end) {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "host/args.h"
+#include "host/declared.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/params.h"
@@ -58,15 +59,14 @@ SEXP fill_batch(MtState* state, int count, Batch& batch) {
 template <class Batch, class Batched, class Draw, class Finish>
 SEXP batch_or_draws(SEXP g, SEXP n, const Param& first, const Param& second, Batched batched, Draw draw,
                     Finish finish) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled a = read_param(first, count);
-  const Recycled b = read_param(second, count);
-  if (all_scalar(a, b) && batched(a[0], b[0], count)) {
-    Batch batch(a[0], b[0]);
-    return fill_batch<double>(state, count, batch, finish);
-  }
-  return fill_mt<double>(state, count, draw, a, b);
+  return declare(generator_mt(g), n, first, second)
+      .then([&](MtState* state, int count, const Recycled& a, const Recycled& b) {
+        if (all_scalar(a, b) && batched(a[0], b[0], count)) {
+          Batch batch(a[0], b[0]);
+          return fill_batch<double>(state, count, batch, finish);
+        }
+        return fill_mt<double>(state, count, draw, a, b);
+      });
 }
 
 bool always(double, double, int) { return true; }
@@ -89,6 +89,12 @@ SEXP ffi_mt_normal(SEXP g, SEXP n, SEXP mean, SEXP sd) {
       [](auto& e, double m, double s) { return vemo::variate_normal_ratio(e, m, s); }, as_drawn);
 }
 
+SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale) {
+  return batch_or_draws<MtGammaBatch>(
+      g, n, {shape, "shape", CHENG_SHAPE}, {scale, "scale", ABOVE_0}, cheng_batched,
+      [](auto& e, double a, double b) { return vemo::variate_gamma(e, a, b); }, as_drawn);
+}
+
 SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog) {
   return batch_or_draws<MtNormalBatch>(
       g, n, {meanlog, "meanlog", FINITE}, {sdlog, "sdlog", FROM_0}, always,
@@ -98,12 +104,6 @@ SEXP ffi_mt_lognormal(SEXP g, SEXP n, SEXP meanlog, SEXP sdlog) {
       });
 }
 
-SEXP ffi_mt_gamma(SEXP g, SEXP n, SEXP shape, SEXP scale) {
-  return batch_or_draws<MtGammaBatch>(
-      g, n, {shape, "shape", CHENG_SHAPE}, {scale, "scale", ABOVE_0}, cheng_batched,
-      [](auto& e, double a, double b) { return vemo::variate_gamma(e, a, b); }, as_drawn);
-}
-
 SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2) {
   return batch_or_draws<MtBetaBatch>(
       g, n, {shape1, "shape1", CHENG_SHAPE}, {shape2, "shape2", CHENG_SHAPE}, cheng_both_batched,
@@ -111,59 +111,59 @@ SEXP ffi_mt_beta(SEXP g, SEXP n, SEXP shape1, SEXP shape2) {
 }
 
 SEXP ffi_mt_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa) {
-  return declared_draws<double, MtDraws>(
-      generator_mt(g), n, [](auto& e, double m, double k) { return vemo::variate_vonmises(e, m, k); },
-      Param{mu, "mu", VONMISES_MU}, Param{kappa, "kappa", FROM_0});
+  return declare(generator_mt(g), n, Param{mu, "mu", VONMISES_MU}, Param{kappa, "kappa", FROM_0})
+      .draws<MtDraws>([](auto& e, double m, double k) { return vemo::variate_vonmises(e, m, k); });
 }
 
 // mode NULL puts the mode midway.
-SEXP ffi_mt_triangular(SEXP g, SEXP n, SEXP min_, SEXP max_, SEXP mode_) {
+SEXP ffi_mt_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode) {
   MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled min = read_param({min_, "min", FINITE}, count);
-  const Recycled max = read_param({max_, "max", FINITE}, count);
-  if (!every_draw(count, [](double low, double high) { return std::isfinite(high - low); }, min, max)) {
-    Rf_error("`min` and `max` must be a finite width apart.");
+  const Param low{min, "min", FINITE}, high{max, "max", FINITE};
+  const auto finite_width = [](double a, double b, auto...) { return std::isfinite(b - a); };
+  const char* too_wide = "`min` and `max` must be a finite width apart.";
+  if (Rf_isNull(mode)) {
+    return declare(state, n, low, high).where(finite_width, too_wide).draws<MtDraws>([](auto& e, double a, double b) {
+      return vemo::variate_triangular(e, a, b);
+    });
   }
-  if (Rf_isNull(mode_)) {
-    return fill_mt<double>(
-        state, count, [](auto& e, double low, double high) { return vemo::variate_triangular(e, low, high); }, min,
-        max);
-  }
-  const Recycled mode = read_param({mode_, "mode", FINITE}, count);
-  const auto inside = [](double low, double high, double c) {
-    return low <= high ? low <= c && c <= high : high <= c && c <= low;
-  };
-  if (!every_draw(count, inside, min, max, mode)) Rf_error("`mode` must lie between `min` and `max`.");
-  return fill_mt<double>(
-      state, count, [](auto& e, double low, double high, double c) { return vemo::variate_triangular(e, low, high, c); },
-      min, max, mode);
+  // A reversed range is the range from max to min.
+  const auto inside = [](double a, double b, double c) { return a <= b ? a <= c && c <= b : b <= c && c <= a; };
+  return declare(state, n, low, high, Param{mode, "mode", FINITE})
+      .where(finite_width, too_wide)
+      .where(inside, "`mode` must lie between `min` and `max`.")
+      .draws<MtDraws>([](auto& e, double a, double b, double c) { return vemo::variate_triangular(e, a, b, c); });
 }
 
 SEXP ffi_mt_pareto(SEXP g, SEXP n, SEXP shape) {
-  return declared_draws<double, MtDraws>(
-      generator_mt(g), n, [](auto& e, double a) { return vemo::variate_pareto(e, a); },
-      Param{shape, "shape", ABOVE_0});
+  return declare(generator_mt(g), n, Param{shape, "shape", ABOVE_0}).draws<MtDraws>([](auto& e, double a) {
+    return vemo::variate_pareto(e, a);
+  });
 }
 
-SEXP ffi_mt_weibull(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled shape = read_param({shape_, "shape", ABOVE_0}, count);
-  const Recycled scale = read_param({scale_, "scale", ABOVE_0}, count);
-  if (!all_scalar(shape, scale)) {
-    return fill_mt<double>(
-        state, count, [](auto& e, double a, double b) { return vemo::variate_weibull(e, a, b); }, shape, scale);
-  }
-  // In passes (uniforms, logarithms, powers): the library calls of one pass
-  // overlap, where a call of pow would wait on its log.
-  const double a = shape[0], b = scale[0];
+namespace {
+
+// Weibulls of single parameters in passes (uniforms, logarithms, powers):
+// the library calls of one pass overlap, where a call of pow would wait on
+// its log.
+SEXP fill_weibull(MtState* state, int count, double a, double b) {
   return fill_vector<double>(count, [state, a, b](double* values, int start, int end) {
     mt_fill_doubles(state, values + start, end - start);
     for (int i = start; i < end; ++i) values[i] = -std::log(1.0 - values[i]);
     const double power = 1.0 / a;
     for (int i = start; i < end; ++i) values[i] = b * std::pow(values[i], power);
   });
+}
+
+}  // namespace
+
+SEXP ffi_mt_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale) {
+  return declare(generator_mt(g), n, Param{shape, "shape", ABOVE_0}, Param{scale, "scale", ABOVE_0})
+      .then([](MtState* state, int count, const Recycled& shapes, const Recycled& scales) {
+        if (all_scalar(shapes, scales)) return fill_weibull(state, count, shapes[0], scales[0]);
+        return fill_mt<double>(
+            state, count, [](auto& e, double a, double b) { return vemo::variate_weibull(e, a, b); }, shapes,
+            scales);
+      });
 }
 
 namespace {
@@ -204,12 +204,9 @@ SEXP binomial_fill(MtState* state, int count, const Recycled& size, const Recycl
 
 }  // namespace
 
-SEXP ffi_mt_binomial(SEXP g, SEXP n, SEXP size_, SEXP prob_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled size = read_param({size_, "size", BINOMIAL_SIZE}, count);
-  const Recycled prob = read_param({prob_, "prob", PROBABILITY}, count);
-  return binomial_fill<int>(state, count, size, prob);
+SEXP ffi_mt_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
+  return declare(generator_mt(g), n, Param{size, "size", BINOMIAL_SIZE}, Param{prob, "prob", PROBABILITY})
+      .then(binomial_fill<int>);
 }
 
 namespace {
@@ -279,24 +276,23 @@ SEXP ffi_mt_uniform_recycled(SEXP g, SEXP n, SEXP min, SEXP max) {
   return uniform_draws(generator_mt(g), n, min, max, mt_fill_uniform, mt_fill_doubles);
 }
 
-SEXP ffi_mt_exponential_recycled(SEXP g, SEXP n, SEXP rate_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled rate = read_param({rate_, "rate", ABOVE_0}, count);
-  if (rate.scalar()) {
-    const double r = rate[0];
-    return fill_vector<double>(count, [state, r](double* values, int start, int end) {
-      mt_fill_exponential(state, values + start, end - start, r);
-    });
-  }
-  return fill_mapped(count, [state](double* out, int k) { mt_fill_doubles(state, out, k); },
-                     [](double u, double r) { return vemo::exponential_from(u, r); }, rate);
+SEXP ffi_mt_exponential_recycled(SEXP g, SEXP n, SEXP rate) {
+  return declare(generator_mt(g), n, Param{rate, "rate", ABOVE_0})
+      .then([](MtState* state, int count, const Recycled& rates) {
+        if (rates.scalar()) {
+          const double r = rates[0];
+          return fill_vector<double>(count, [state, r](double* values, int start, int end) {
+            mt_fill_exponential(state, values + start, end - start, r);
+          });
+        }
+        return fill_mapped(count, [state](double* out, int k) { mt_fill_doubles(state, out, k); },
+                           [](double u, double r) { return vemo::exponential_from(u, r); }, rates);
+      });
 }
 
-SEXP ffi_mt_randn_recycled(SEXP g, SEXP n, SEXP mean_, SEXP sd_) {
-  MtState* state = generator_mt(g);
-  const int count = generator_count(n, "n");
-  const Recycled mean = read_param({mean_, "mean", FINITE}, count);
-  const Recycled sd = read_param({sd_, "sd", FROM_0}, count);
-  return fill_each<double>(count, [state](double m, double s) { return mt_polar(state, m, s); }, mean, sd);
+SEXP ffi_mt_randn_recycled(SEXP g, SEXP n, SEXP mean, SEXP sd) {
+  return declare(generator_mt(g), n, Param{mean, "mean", FINITE}, Param{sd, "sd", FROM_0})
+      .then([](MtState* state, int count, const Recycled& means, const Recycled& sds) {
+        return fill_each<double>(count, [state](double m, double s) { return mt_polar(state, m, s); }, means, sds);
+      });
 }

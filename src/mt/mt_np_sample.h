@@ -14,6 +14,7 @@
 #include <vemo/np_discrete.h>
 
 #include "mt/mt_core.h"
+#include "shuffle_run.h"
 
 // out[b] = R(top - b) for b = 0..count-1, every top - b from 1 to 2^32 - 1.
 // Every output is written and kept by advancing b only when it is accepted,
@@ -42,27 +43,15 @@ inline void mt_np_interval_down(MtState* state, uint32_t top, int count, uint32_
 }
 
 // Steps [from, to) of the permutation of perm[0..length) (length - 1 steps):
-// step s swaps perm[i] with perm[R(i)] for i = length - 1 - s. The partners
-// are drawn a batch ahead and prefetched, so on a vector larger than the
-// caches the swaps wait on memory in parallel.
+// step s swaps perm[i] with perm[R(i)] for i = length - 1 - s.
 template <class T>
 void mt_np_permute_run(MtState* state, T* perm, int64_t length, int64_t from, int64_t to) {
-  constexpr int batch = 512, ahead = 32;
-  uint32_t partner[batch];
-  for (int64_t start = from; start < to; start += batch) {
-    const int run = to - start < batch ? static_cast<int>(to - start) : batch;
-    const int64_t top = length - 1 - start;
-    mt_np_interval_down(state, static_cast<uint32_t>(top), run, partner);
-    for (int b = 0; b < run; ++b) {
-#if defined(__GNUC__) || defined(__clang__)
-      if (b + ahead < run) __builtin_prefetch(perm + partner[b + ahead], 1);
-#endif
-      const int64_t i = top - b;
-      const T swap = perm[i];
-      perm[i] = perm[partner[b]];
-      perm[partner[b]] = swap;
-    }
-  }
+  vemo_swap_run<uint32_t>(
+      perm, from, to,
+      [=](int64_t start, int count, uint32_t* partner) {
+        mt_np_interval_down(state, static_cast<uint32_t>(length - 1 - start), count, partner);
+      },
+      [=](int64_t s) { return length - 1 - s; }, [](uint32_t p) { return p; });
 }
 
 // out[0..count) = 1 + R(m), each an index drawn with replacement from a

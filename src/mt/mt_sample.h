@@ -12,6 +12,7 @@
 
 #include "mt/mt_bounded.h"
 #include "mt/mt_core.h"
+#include "shuffle_run.h"
 
 // The largest population drawn from by the pool: 21, plus for samples of more
 // than 5 the smallest power of 4 that is at least 3k. Above it, a set of the
@@ -74,57 +75,34 @@ inline void mt_sample_pool_draws(MtState* state, uint64_t n, int64_t start, int 
   }
 }
 
-// The positions each step touches depend only on the draws, never on the
-// data, so the draws are made a batch ahead (in the same order) and the
-// entries a few steps ahead are prefetched: on a pool larger than the caches
-// the swaps then wait on memory in parallel rather than one after another.
+// Steps [from, to) of the pool method: step s swaps items[s] with the entry
+// its draw takes.
 template <class T>
 void mt_sample_pool_run(MtState* state, T* items, uint64_t n, int64_t from, int64_t to) {
-  constexpr int batch = 512, ahead = 32;
-  uint64_t taken[batch];
-  for (int64_t start = from; start < to; start += batch) {
-    const int run = to - start < batch ? static_cast<int>(to - start) : batch;
-    if (n - static_cast<uint64_t>(start) <= UINT32_MAX) {
-      mt_sample_pool_draws(state, n, start, run, taken);
-    } else {
-      for (int b = 0; b < run; ++b) {
-        taken[b] = n - 1 - mt_sample_below(state, n - static_cast<uint64_t>(start + b));
-      }
-    }
-    for (int b = 0; b < run; ++b) {
-#if defined(__GNUC__) || defined(__clang__)
-      if (b + ahead < run) __builtin_prefetch(items + taken[b + ahead], 1);
-#endif
-      const int64_t i = start + b;
-      const T value = items[taken[b]];
-      items[taken[b]] = items[i];
-      items[i] = value;
-    }
-  }
+  vemo_swap_run<uint64_t>(
+      items, from, to,
+      [=](int64_t start, int count, uint64_t* taken) {
+        if (n - static_cast<uint64_t>(start) <= UINT32_MAX) {
+          mt_sample_pool_draws(state, n, start, count, taken);
+        } else {
+          for (int b = 0; b < count; ++b) {
+            taken[b] = n - 1 - mt_sample_below(state, n - static_cast<uint64_t>(start + b));
+          }
+        }
+      },
+      [](int64_t s) { return s; }, [](uint64_t taken) { return taken; });
 }
 
 // Fisher-Yates from the top, steps [from, to) of at most length - 1: step s
 // swaps perm[i - 1], i = length - s, with perm[j] for a draw j below i. The
-// bounds are those of the pool method's steps, so its batched draws serve,
-// with the same prefetching ahead.
+// bounds are those of the pool method's steps, so its draws serve, each
+// giving n - 1 - j.
 inline void mt_shuffle_run(MtState* state, int32_t* perm, int32_t length, int64_t from, int64_t to) {
-  constexpr int batch = 512, ahead = 32;
   const uint64_t n = static_cast<uint64_t>(length);
-  uint64_t taken[batch];  // n - 1 - j
-  for (int64_t start = from; start < to; start += batch) {
-    const int run = to - start < batch ? static_cast<int>(to - start) : batch;
-    mt_sample_pool_draws(state, n, start, run, taken);
-    for (int b = 0; b < run; ++b) {
-#if defined(__GNUC__) || defined(__clang__)
-      if (b + ahead < run) __builtin_prefetch(perm + (n - 1 - taken[b + ahead]), 1);
-#endif
-      const int64_t top = length - 1 - (start + b);
-      const uint64_t j = n - 1 - taken[b];
-      const int32_t swap = perm[top];
-      perm[top] = perm[j];
-      perm[j] = swap;
-    }
-  }
+  vemo_swap_run<uint64_t>(
+      perm, from, to,
+      [=](int64_t start, int count, uint64_t* taken) { mt_sample_pool_draws(state, n, start, count, taken); },
+      [=](int64_t s) { return length - 1 - s; }, [=](uint64_t taken) { return n - 1 - taken; });
 }
 
 // The set method: open addressing with linear probing over a power-of-two

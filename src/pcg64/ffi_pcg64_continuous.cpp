@@ -10,6 +10,7 @@
 
 #include <vemo/continuous.h>
 
+#include "host/declared.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/params.h"
@@ -38,176 +39,138 @@ WeibullParams weibull_params(double shape, double scale) {
   return WeibullParams{vemo::inverse_shape(shape), scale};
 }
 
-// A vector of `count` doubles from a fill over outputs made ahead:
-// fill(words, out, n) writes n values, chunk by chunk.
-template <class Fill>
-SEXP fill_in_chunks(Pcg64State* state, int count, Fill fill) {
-  return fill_vector<double>(count, [state, &fill](double* values, int start, int end) {
-    Pcg64Words words(state);
-    fill(words, values + start, static_cast<std::size_t>(end - start));
-  });
+// Laws drawn as Draw(engine, p[i]...): the draw a direct call, inlined.
+// Each routine file keeps its own: the same templates shared from a header
+// made these light draws 4-19% slower, measured, with the draws inlined
+// either way.
+template <double (*Draw)(Pcg64Words&, double)>
+SEXP one_param_law(SEXP g, SEXP n, const Param& p) {
+  const auto draw = [](auto& e, double a) { return Draw(e, a); };
+  return declare(generator_pcg64(g), n, p).draws<Pcg64Draws>(draw);
+}
+
+template <double (*Draw)(Pcg64Words&, double, double)>
+SEXP two_param_law(SEXP g, SEXP n, const Param& p, const Param& q) {
+  const auto draw = [](auto& e, double a, double b) { return Draw(e, a, b); };
+  return declare(generator_pcg64(g), n, p, q).draws<Pcg64Draws>(draw);
 }
 
 }  // namespace
 
-SEXP ffi_pcg64_t(SEXP g, SEXP n, SEXP df_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled df = read_param({df_, "df", DF}, count);
-  Pcg64Draws source(state);
-  return fill_prepared<double>(
-      source, count, vemo::student_df,
-      [](auto& e, const vemo::StudentDf& p) { return vemo::dist_t(e, p); }, df);
+SEXP ffi_pcg64_t(SEXP g, SEXP n, SEXP df) {
+  return declare(generator_pcg64(g), n, Param{df, "df", DF})
+      .prepared<Pcg64Draws>(vemo::student_df, [](auto& e, const vemo::StudentDf& p) { return vemo::dist_t(e, p); });
 }
 
-SEXP ffi_pcg64_noncentral_chisq(SEXP g, SEXP n, SEXP df_, SEXP ncp_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled df = read_param({df_, "df", ABOVE_0}, count);
-  const Recycled ncp = read_param({ncp_, "ncp", FROM_0}, count);
-  if (!every_draw(count, poisson_ncp_ok, df, ncp)) Rf_error("`ncp` must be at most 2e13 where `df` is at most 1.");
+SEXP ffi_pcg64_noncentral_chisq(SEXP g, SEXP n, SEXP df, SEXP ncp) {
   const auto draw = [](auto& e, const vemo::NoncentralChisq& p) { return vemo::dist_noncentral_chisq(e, p); };
-  // A df whose half rounds to 0 may draw nothing (with a Poisson count of 0).
-  if (any_element(df, [](double v) { return v / 2.0 == 0.0; })) {
-    Pcg64OneByOne source(state);
-    return fill_prepared<double>(source, count, vemo::noncentral_chisq, draw, df, ncp);
-  }
-  Pcg64Draws source(state);
-  return fill_prepared<double>(source, count, vemo::noncentral_chisq, draw, df, ncp);
+  return declare(generator_pcg64(g), n, Param{df, "df", ABOVE_0}, Param{ncp, "ncp", FROM_0})
+      .where(poisson_ncp_ok, "`ncp` must be at most 2e13 where `df` is at most 1.")
+      .then([&draw](Pcg64State* state, int count, const Recycled& dfs, const Recycled& ncps) {
+        // A df whose half rounds to 0 may draw nothing (with a Poisson count of 0).
+        if (any_element(dfs, [](double v) { return v / 2.0 == 0.0; })) {
+          Pcg64OneByOne source(state);
+          return fill_prepared<double>(source, count, vemo::noncentral_chisq, draw, dfs, ncps);
+        }
+        Pcg64Draws source(state);
+        return fill_prepared<double>(source, count, vemo::noncentral_chisq, draw, dfs, ncps);
+      });
 }
 
-SEXP ffi_pcg64_f(SEXP g, SEXP n, SEXP df1_, SEXP df2_, SEXP ncp_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled df1 = read_param({df1_, "df1", DF}, count);
-  const Recycled df2 = read_param({df2_, "df2", DF}, count);
-  Pcg64Draws source(state);
+SEXP ffi_pcg64_f(SEXP g, SEXP n, SEXP df1, SEXP df2, SEXP ncp) {
+  const Param first{df1, "df1", DF}, second{df2, "df2", DF};
   const auto draw = [](auto& e, const vemo::FDfs& p) { return vemo::dist_f(e, p); };
-  if (ncp_ == R_NilValue) {
-    return fill_prepared<double>(
-        source, count, [](double a, double b) { return vemo::f_dfs(a, b, 0.0); }, draw, df1, df2);
+  if (ncp == R_NilValue) {
+    return declare(generator_pcg64(g), n, first, second)
+        .prepared<Pcg64Draws>([](double a, double b) { return vemo::f_dfs(a, b, 0.0); }, draw);
   }
-  const Recycled ncp = read_param({ncp_, "ncp", FROM_0}, count);
-  if (!every_draw(count, poisson_ncp_ok, df1, ncp)) Rf_error("`ncp` must be at most 2e13 where `df1` is at most 1.");
-  return fill_prepared<double>(source, count, vemo::f_dfs, draw, df1, df2, ncp);
+  return declare(generator_pcg64(g), n, first, second, Param{ncp, "ncp", FROM_0})
+      .where([](double a, double, double c) { return poisson_ncp_ok(a, c); },
+             "`ncp` must be at most 2e13 where `df1` is at most 1.")
+      .prepared<Pcg64Draws>(vemo::f_dfs, draw);
 }
 
 SEXP ffi_pcg64_cauchy(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return declared_draws<double, Pcg64Draws>(
-      generator_pcg64(g), n, [](auto& e, double l, double s) { return vemo::dist_cauchy(e, l, s); },
-      Param{location, "location", FINITE}, Param{scale, "scale", ABOVE_0});
+  return two_param_law<vemo::dist_cauchy<Pcg64Words>>(g, n, {location, "location", FINITE}, {scale, "scale", ABOVE_0});
 }
 
-SEXP ffi_pcg64_wald(SEXP g, SEXP n, SEXP mean_, SEXP scale_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled mean = read_param({mean_, "mean", WALD}, count);
-  const Recycled scale = read_param({scale_, "scale", WALD}, count);
-  if (!every_draw(count, [](double m, double s) { return m / s <= 1e5; }, mean, scale)) {
-    Rf_error("`mean` must be at most 1e5 times `scale`.");
-  }
-  Pcg64Draws source(state);
-  return fill_prepared<double>(
-      source, count, vemo::wald_params,
-      [](auto& e, const vemo::WaldParams& p) { return vemo::dist_wald(e, p); }, mean, scale);
+SEXP ffi_pcg64_wald(SEXP g, SEXP n, SEXP mean, SEXP scale) {
+  return declare(generator_pcg64(g), n, Param{mean, "mean", WALD}, Param{scale, "scale", WALD})
+      .where([](double m, double s) { return m / s <= 1e5; }, "`mean` must be at most 1e5 times `scale`.")
+      .prepared<Pcg64Draws>(vemo::wald_params,
+                            [](auto& e, const vemo::WaldParams& p) { return vemo::dist_wald(e, p); });
 }
 
-SEXP ffi_pcg64_vonmises(SEXP g, SEXP n, SEXP mu_, SEXP kappa_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled mu = read_param({mu_, "mu", FINITE}, count);
-  const Recycled kappa = read_param({kappa_, "kappa", FROM_0}, count);
-  Pcg64Draws source(state);
-  return fill_prepared<double>(
-      source, count, vemo::vonmises_params,
-      [](auto& e, const vemo::VonMisesParams& p) { return vemo::dist_vonmises(e, p); }, mu, kappa);
+SEXP ffi_pcg64_vonmises(SEXP g, SEXP n, SEXP mu, SEXP kappa) {
+  return declare(generator_pcg64(g), n, Param{mu, "mu", FINITE}, Param{kappa, "kappa", FROM_0})
+      .prepared<Pcg64Draws>(vemo::vonmises_params,
+                            [](auto& e, const vemo::VonMisesParams& p) { return vemo::dist_vonmises(e, p); });
 }
 
 SEXP ffi_pcg64_pareto(SEXP g, SEXP n, SEXP shape) {
-  return declared_draws<double, Pcg64Draws>(
-      generator_pcg64(g), n, [](auto& e, double a) { return vemo::dist_pareto(e, a); },
-      Param{shape, "shape", ABOVE_0});
+  return one_param_law<vemo::dist_pareto<Pcg64Words>>(g, n, {shape, "shape", ABOVE_0});
 }
 
-SEXP ffi_pcg64_weibull(SEXP g, SEXP n, SEXP shape_, SEXP scale_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled shape = read_param({shape_, "shape", ABOVE_0}, count);
-  const Recycled scale = read_param({scale_, "scale", ABOVE_0}, count);
-  if (all_scalar(shape, scale)) {
-    // Exponentials in runs, their powers in a tight loop.
-    const WeibullParams p = weibull_params(shape[0], scale[0]);
-    return fill_in_chunks(state, count, [&p](Pcg64Words& words, double* out, std::size_t k) {
-      pcg64_continuous::fill_weibull(words, p.shape, p.scale, out, k);
-    });
-  }
-  Pcg64Draws source(state);
-  return fill_prepared<double>(
-      source, count, weibull_params,
-      [](auto& e, const WeibullParams& p) { return vemo::dist_weibull(e, p.shape, p.scale); }, shape, scale);
+SEXP ffi_pcg64_weibull(SEXP g, SEXP n, SEXP shape, SEXP scale) {
+  return declare(generator_pcg64(g), n, Param{shape, "shape", ABOVE_0}, Param{scale, "scale", ABOVE_0})
+      .then([](Pcg64State* state, int count, const Recycled& shapes, const Recycled& scales) {
+        if (all_scalar(shapes, scales)) {
+          // Exponentials in runs, their powers in a tight loop.
+          const WeibullParams p = weibull_params(shapes[0], scales[0]);
+          return fill_from_words(state, count, [&p](Pcg64Words& words, double* out, std::size_t k) {
+            pcg64_continuous::fill_weibull(words, p.shape, p.scale, out, k);
+          });
+        }
+        Pcg64Draws source(state);
+        return fill_prepared<double>(
+            source, count, weibull_params,
+            [](auto& e, const WeibullParams& p) { return vemo::dist_weibull(e, p.shape, p.scale); }, shapes, scales);
+      });
 }
 
-SEXP ffi_pcg64_power(SEXP g, SEXP n, SEXP shape_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled shape = read_param({shape_, "shape", ABOVE_0}, count);
-  Pcg64Draws source(state);
-  return fill_prepared<double>(
-      source, count, vemo::inverse_shape,
-      [](auto& e, const vemo::InverseShape& p) { return vemo::dist_power(e, p); }, shape);
+SEXP ffi_pcg64_power(SEXP g, SEXP n, SEXP shape) {
+  return declare(generator_pcg64(g), n, Param{shape, "shape", ABOVE_0})
+      .prepared<Pcg64Draws>(vemo::inverse_shape,
+                            [](auto& e, const vemo::InverseShape& p) { return vemo::dist_power(e, p); });
 }
 
 SEXP ffi_pcg64_rayleigh(SEXP g, SEXP n, SEXP scale) {
-  return declared_draws<double, Pcg64Draws>(
-      generator_pcg64(g), n, [](auto& e, double s) { return vemo::dist_rayleigh(e, s); },
-      Param{scale, "scale", FROM_0});
+  return one_param_law<vemo::dist_rayleigh<Pcg64Words>>(g, n, {scale, "scale", FROM_0});
 }
 
 SEXP ffi_pcg64_laplace(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return declared_draws<double, Pcg64Draws>(
-      generator_pcg64(g), n, [](auto& e, double l, double s) { return vemo::dist_laplace(e, l, s); },
-      Param{location, "location", FINITE}, Param{scale, "scale", FROM_0});
+  return two_param_law<vemo::dist_laplace<Pcg64Words>>(g, n, {location, "location", FINITE}, {scale, "scale", FROM_0});
 }
 
 SEXP ffi_pcg64_gumbel(SEXP g, SEXP n, SEXP location, SEXP scale) {
-  return declared_draws<double, Pcg64Draws>(
-      generator_pcg64(g), n, [](auto& e, double l, double s) { return vemo::dist_gumbel(e, l, s); },
-      Param{location, "location", FINITE}, Param{scale, "scale", FROM_0});
+  return two_param_law<vemo::dist_gumbel<Pcg64Words>>(g, n, {location, "location", FINITE}, {scale, "scale", FROM_0});
 }
 
-SEXP ffi_pcg64_logistic(SEXP g, SEXP n, SEXP location_, SEXP scale_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled location = read_param({location_, "location", FINITE}, count);
-  const Recycled scale = read_param({scale_, "scale", FROM_0}, count);
-  if (all_scalar(location, scale)) {
-    // Uniforms in runs, their logs in a tight loop.
-    const double l = location[0], s = scale[0];
-    return fill_in_chunks(state, count, [l, s](Pcg64Words& words, double* out, std::size_t k) {
-      pcg64_continuous::fill_logistic(words, l, s, out, k);
-    });
-  }
-  Pcg64Draws source(state);
-  return fill_draws<double>(
-      source, count, [](auto& e, double l, double s) { return vemo::dist_logistic(e, l, s); }, location, scale);
+
+SEXP ffi_pcg64_logistic(SEXP g, SEXP n, SEXP location, SEXP scale) {
+  return declare(generator_pcg64(g), n, Param{location, "location", FINITE}, Param{scale, "scale", FROM_0})
+      .then([](Pcg64State* state, int count, const Recycled& locations, const Recycled& scales) {
+        if (all_scalar(locations, scales)) {
+          // Uniforms in runs, their logs in a tight loop.
+          const double l = locations[0], s = scales[0];
+          return fill_from_words(state, count, [l, s](Pcg64Words& words, double* out, std::size_t k) {
+            pcg64_continuous::fill_logistic(words, l, s, out, k);
+          });
+        }
+        Pcg64Draws source(state);
+        return fill_draws<double>(
+            source, count, [](auto& e, double l, double s) { return vemo::dist_logistic(e, l, s); }, locations,
+            scales);
+      });
 }
 
-SEXP ffi_pcg64_triangular(SEXP g, SEXP n, SEXP min_, SEXP max_, SEXP mode_) {
-  Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled min = read_param({min_, "min", FINITE}, count);
-  const Recycled max = read_param({max_, "max", FINITE}, count);
-  const Recycled mode = read_param({mode_, "mode", FINITE}, count);
-  const auto ordered = [](double lo, double hi, double peak) {
-    return lo < hi && hi - lo <= 1e150 && lo <= peak && peak <= hi;
-  };
-  if (!every_draw(count, ordered, min, max, mode)) {
-    Rf_error("`min`, `max` and `mode` must have min < max, max - min at most 1e150 and min <= mode <= max.");
-  }
-  Pcg64Draws source(state);
-  return fill_prepared<double>(
-      source, count, vemo::triangular_params,
-      [](auto& e, const vemo::TriangularParams& p) { return vemo::dist_triangular(e, p); }, min, max, mode);
+SEXP ffi_pcg64_triangular(SEXP g, SEXP n, SEXP min, SEXP max, SEXP mode) {
+  return declare(generator_pcg64(g), n, Param{min, "min", FINITE}, Param{max, "max", FINITE},
+                 Param{mode, "mode", FINITE})
+      .where([](double lo, double hi, double peak) { return lo < hi && hi - lo <= 1e150 && lo <= peak && peak <= hi; },
+             "`min`, `max` and `mode` must have min < max, max - min at most 1e150 and min <= mode <= max.")
+      .prepared<Pcg64Draws>(vemo::triangular_params,
+                            [](auto& e, const vemo::TriangularParams& p) { return vemo::dist_triangular(e, p); });
 }
 
 SEXP ffi_pcg64_dirichlet(SEXP g, SEXP n, SEXP alpha_) {

@@ -5,6 +5,7 @@
 
 #include <vemo/discrete.h>
 
+#include "host/declared.h"
 #include "host/fill.h"
 #include "host/generator.h"
 #include "host/params.h"
@@ -28,88 +29,51 @@ SEXP ffi_pcg64_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
 
 SEXP ffi_pcg64_hypergeometric(SEXP g, SEXP nn, SEXP m, SEXP n, SEXP k) {
   vemo::Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(nn, "nn");
-  const Recycled goods = read_param({m, "m", URN_ITEMS}, count);
-  const Recycled bads = read_param({n, "n", URN_ITEMS}, count);
-  const Recycled drawns = read_param({k, "k", URN_DRAWN}, count);
-  if (!every_draw(count, [](double good, double bad, double drawn) { return drawn <= good + bad; }, goods, bads,
-                  drawns)) {
-    Rf_error("`k` must be at most `m + n`.");
-  }
-  Pcg64OneByOne source(state);
-  return fill_draws<int>(
-      source, count,
-      [](auto& e, double good, double bad, double drawn) {
+  return declare_for(state, generator_count(nn, "nn"), Param{m, "m", URN_ITEMS}, Param{n, "n", URN_ITEMS},
+                     Param{k, "k", URN_DRAWN})
+      .where(urn_ok, URN_TOO_FEW)
+      .draws<Pcg64OneByOne, int>([](auto& e, double good, double bad, double drawn) {
         return vemo::dist_hypergeometric(e, static_cast<int64_t>(good), static_cast<int64_t>(bad),
                                          static_cast<int64_t>(drawn));
-      },
-      goods, bads, drawns);
+      });
 }
 
 // An integer matrix with one column of length(prob) counts per draw.
 SEXP ffi_pcg64_multinomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
   vemo::Pcg64State* state = generator_pcg64(g);
   const int count = generator_count(n, "n");
-  const Recycled sizes = read_param({size, "size", BINOMIAL_SIZE}, 1);
-  // Checked before prob is read: it is read whole.
-  const double classes = static_cast<double>(Rf_xlength(prob));
-  if (classes * (count > 0 ? count : 1) > 2147483647.0) {
-    Rf_error("`n` times the length of `prob` must be at most 2147483647.");
-  }
-  const Recycled probs = read_values({prob, "prob", PROBABILITY});
-  const int d = static_cast<int>(probs.length());
-  const int64_t items = static_cast<int64_t>(sizes[0]);
-  const double* p = REAL(prob);
-  int64_t* tally = reinterpret_cast<int64_t*>(R_alloc(d, sizeof(int64_t)));
+  const Categories c = read_categories(count, size, BINOMIAL_SIZE, prob);
+  int64_t* tally = reinterpret_cast<int64_t*>(R_alloc(c.size, sizeof(int64_t)));
   vemo::pcg64_ref e(state);
   vemo::BinomialSetups setups;
   // Chunks of whole columns.
+  const int d = c.size;
   const int chunk = d * (VEMO_CHUNK / d > 0 ? VEMO_CHUNK / d : 1);
-  SEXP out = PROTECT(fill_vector<int>(count * d, [&](int* values, int start, int end) {
+  return as_matrix(fill_vector<int>(count * d, [&](int* values, int start, int end) {
     for (int i = start; i < end; i += d) {
-      vemo::dist_multinomial(e, items, p, d, tally, setups);
+      vemo::dist_multinomial(e, c.items, c.prob, d, tally, setups);
       for (int j = 0; j < d; ++j) values[i + j] = static_cast<int>(tally[j]);
     }
-  }, chunk));
-  SEXP dim = PROTECT(Rf_allocVector(INTSXP, 2));
-  INTEGER(dim)[0] = d;
-  INTEGER(dim)[1] = count;
-  Rf_setAttrib(out, R_DimSymbol, dim);
-  UNPROTECT(2);
-  return out;
+  }, chunk), d, count);
 }
 
 SEXP ffi_pcg64_logseries(SEXP g, SEXP n, SEXP prob) {
-  vemo::Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled probs = read_param({prob, "prob", FINITE.from(0.0).below(1.0)}, count);
-  Pcg64OneByOne source(state);
-  return counts_result(fill_draws<double>(source, count, [](auto& e, double p) { return vemo::dist_logseries(e, p); },
-                                          probs));
+  return counts_result(declare(generator_pcg64(g), n, Param{prob, "prob", FINITE.from(0.0).below(1.0)})
+                           .draws<Pcg64OneByOne>([](auto& e, double p) { return vemo::dist_logseries(e, p); }));
 }
 
 SEXP ffi_pcg64_geometric(SEXP g, SEXP n, SEXP prob) {
-  vemo::Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  // Below 1e-300 the trial can overflow to infinity.
-  const Recycled probs = read_param({prob, "prob", FINITE.from(1e-300).to(1.0)}, count);
-  Pcg64OneByOne source(state);
-  // rgeom's count of failures: one less than the trial of the first success.
-  return counts_result(fill_draws<double>(
-      source, count, [](auto& e, double p) { return vemo::dist_geometric(e, p) - 1.0; }, probs));
+  // Below 1e-300 the trial can overflow to infinity. rgeom's count is of
+  // failures: one less than the trial of the first success.
+  return counts_result(declare(generator_pcg64(g), n, Param{prob, "prob", FINITE.from(1e-300).to(1.0)})
+                           .draws<Pcg64OneByOne>([](auto& e, double p) { return vemo::dist_geometric(e, p) - 1.0; }));
 }
 
 SEXP ffi_pcg64_negative_binomial(SEXP g, SEXP n, SEXP size, SEXP prob) {
-  vemo::Pcg64State* state = generator_pcg64(g);
-  const int count = generator_count(n, "n");
-  const Recycled sizes = read_param({size, "size", ABOVE_0}, count);
-  const Recycled probs = read_param({prob, "prob", FINITE.above(0.0).to(1.0)}, count);
-  if (!every_draw(count, vemo::negative_binomial_in_domain, sizes, probs)) {
-    Rf_error("`size` and `prob` must keep (1 - prob) / prob * (size + 10 * sqrt(size)) at most 1e13.");
-  }
-  Pcg64OneByOne source(state);
-  return counts_result(fill_draws<double>(
-      source, count,
-      [](auto& e, double r, double q) { return static_cast<double>(vemo::dist_negative_binomial(e, r, q)); }, sizes,
-      probs));
+  return counts_result(
+      declare(generator_pcg64(g), n, Param{size, "size", ABOVE_0}, Param{prob, "prob", FINITE.above(0.0).to(1.0)})
+          .where(vemo::negative_binomial_in_domain, NEGATIVE_BINOMIAL_DOMAIN)
+          .draws<Pcg64OneByOne>([](auto& e, double r, double q) {
+            return static_cast<double>(vemo::dist_negative_binomial(e, r, q));
+          }));
 }

@@ -16,6 +16,7 @@
 #include "host/generator.h"
 #include "host/params.h"
 #include "host/routines.h"
+#include "host/weights.h"
 #include "pcg64/pcg64_core.h"
 #include "pcg64/pcg64_draws.h"
 #include "pcg64/pcg64_fill.h"
@@ -52,29 +53,6 @@ template <class Write>
 SEXP indices_of(uint64_t n, int count, Write write) {
   if (n <= static_cast<uint64_t>(INT_MAX)) return write_vector<int>(count, write);
   return write_vector<double>(count, write);
-}
-
-// ---------------------------------------------------------------------------
-// Weights.
-
-// Finite, not negative, with a positive sum; returns how many are positive.
-R_xlen_t check_weights(SEXP prob) {
-  // Refused by its length before any element is read: a long compact
-  // sequence would otherwise be expanded in full.
-  if (TYPEOF(prob) != REALSXP || Rf_xlength(prob) == 0 || Rf_xlength(prob) > INT_MAX) {
-    Rf_error("`prob` must be a double vector of 1 to 2147483647 weights.");
-  }
-  const R_xlen_t n = Rf_xlength(prob);
-  const double* p = REAL(prob);
-  R_xlen_t positive = 0;
-  double sum = 0.0;
-  for (R_xlen_t i = 0; i < n; ++i) {
-    if (!(std::isfinite(p[i]) && p[i] >= 0)) Rf_error("`prob` must hold finite weights that are not negative.");
-    positive += p[i] > 0;
-    sum += p[i];
-  }
-  if (!(positive > 0 && std::isfinite(sum))) Rf_error("`prob` must have a positive, finite sum.");
-  return positive;
 }
 
 // ---------------------------------------------------------------------------
@@ -207,14 +185,14 @@ SEXP ffi_pcg64_sample_int(SEXP g, SEXP n, SEXP size, SEXP shuffle) {
 // With replacement, each index by the guide to the weights' quotients; without, by rounds.
 SEXP ffi_pcg64_sample_weighted(SEXP g, SEXP prob, SEXP size, SEXP replace) {
   Pcg64State* state = generator_pcg64(g);
-  const R_xlen_t positive = check_weights(prob);
+  const Weights weights = check_weights(prob);
   const int k = generator_count(size, "size");
   if (TYPEOF(replace) != LGLSXP || XLENGTH(replace) != 1 || LOGICAL(replace)[0] == NA_LOGICAL) {
     Rf_error("`replace` must be TRUE or FALSE.");
   }
   const bool with = LOGICAL(replace)[0] != 0;
-  if (!with && k > positive) Rf_error("`size` must not exceed the number of positive weights.");
-  const int64_t n = Rf_xlength(prob);
+  if (!with && k > weights.positive) Rf_error("`size` must not exceed the number of positive weights.");
+  const int64_t n = weights.length;
   const double* p = REAL(prob);
   RHost host;
   if (with) {

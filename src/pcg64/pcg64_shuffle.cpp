@@ -5,6 +5,7 @@
 
 #include "bits.h"
 #include "pcg64/pcg64_words.h"
+#include "shuffle_run.h"
 #include "simd.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
@@ -15,8 +16,7 @@
 namespace {
 
 constexpr uint32_t SPAN = 64;  // draws settled at once
-constexpr int BATCH = 512;     // steps whose partners are drawn before their swaps
-constexpr int PAD = 16;        // room for a vector's lanes past the last partner
+constexpr int PAD = 16;  // room for a vector's lanes past the last partner
 
 // A span's draws settled on the assumption that each is tested against the
 // span's first position: the candidates within it, in order, at j, and
@@ -194,27 +194,15 @@ DrawPartners partners_path() {
 
 }  // namespace
 
-// The partners of a batch of steps first, then its swaps: a swap is a likely
-// cache miss once the vector outgrows the cache, and its partner is known
-// ahead, so it is fetched a few steps early.
 void pcg64_shuffle_steps(Pcg64State* state, int32_t* perm, int32_t length, int64_t from, int64_t to) {
-  constexpr int AHEAD = 32;
-  uint32_t partner[BATCH + PAD];
   const DrawPartners partners = partners_path();
   Pcg64Halves draws(state, pcg64_path());
-  for (int64_t start = from; start < to; start += BATCH) {
-    const int count = to - start < BATCH ? static_cast<int>(to - start) : BATCH;
-    const int64_t top = length - 1 - start;
-    partners(draws, static_cast<uint32_t>(top), static_cast<uint32_t>(count), to - start, partner);
-    for (int b = 0; b < count; ++b) {
-#if defined(__GNUC__) || defined(__clang__)
-      if (b + AHEAD < count) __builtin_prefetch(perm + partner[b + AHEAD], 1);
-#endif
-      const int64_t i = top - b;
-      const int32_t swap = perm[i];
-      perm[i] = perm[partner[b]];
-      perm[partner[b]] = swap;
-    }
-  }
+  vemo_swap_run<uint32_t, PAD>(
+      perm, from, to,
+      [&](int64_t start, int count, uint32_t* partner) {
+        partners(draws, static_cast<uint32_t>(length - 1 - start), static_cast<uint32_t>(count), to - start,
+                 partner);
+      },
+      [=](int64_t s) { return length - 1 - s; }, [](uint32_t p) { return p; });
   draws.close();
 }
