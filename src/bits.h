@@ -4,15 +4,10 @@
 
 #include <cstdint>
 
-// The smallest value of the form 2^k - 1 that is at least x.
-inline uint64_t vemo_all_ones_at_least(uint64_t x) {
-  x |= x >> 1;
-  x |= x >> 2;
-  x |= x >> 4;
-  x |= x >> 8;
-  x |= x >> 16;
-  x |= x >> 32;
-  return x;
-}
+#include <vemo/common.h>
+
+// The smallest value of the form 2^k - 1 that is at least x (the public
+// header's, under the name the cores use).
+inline uint64_t vemo_all_ones_at_least(uint64_t x) { return vemo::detail::all_ones_at_least(x); }
 
 #endif

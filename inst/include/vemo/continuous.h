@@ -1,10 +1,11 @@
 // More continuous distributions over an engine, built from the normal Z,
 // exponential E, gamma G(a), Poisson P(lambda) and beta draws of
 // vemo/distributions.h: Student's t, the (noncentral) chi-squared and F,
-// Cauchy, Wald, von Mises, Pareto (Lomax form), Weibull, power, Laplace,
-// Gumbel, logistic, Rayleigh, triangular and Dirichlet. The same code the R
-// functions pcg64_t(), pcg64_chisq(), ... run, so the same generator state
-// gives the same values, bit for bit and in the same order.
+// Cauchy, Wald, von Mises, Pareto (Lomax form), Weibull, power, Rayleigh and
+// Dirichlet, and through vemo/laws.h (the draws this family shares with
+// MT19937's legacy one) Laplace, Gumbel, logistic and triangular. The same
+// code the R functions pcg64_t(), pcg64_chisq(), ... run, so the same
+// generator state gives the same values, bit for bit and in the same order.
 //
 // Each rule fixes the order of its draws and of its floating-point
 // operations: every operation is rounded on its own, a product that feeds a
@@ -31,12 +32,9 @@
 
 #include "common.h"
 #include "distributions.h"
+#include "laws.h"
 
 namespace vemo {
-
-// pi and 2 pi as doubles; 2 pi is exactly twice pi.
-constexpr double CONTINUOUS_PI = 3.141592653589793;
-constexpr double CONTINUOUS_TWO_PI = 6.283185307179586;
 
 // ---------------------------------------------------------------------------
 // Chi-squared, Student's t, noncentral chi-squared and F.
@@ -170,39 +168,19 @@ inline double dist_f(Engine& e, double df1, double df2, double ncp = 0.0) {
 // when both are, as they come.
 template <class Engine>
 inline double dist_cauchy(Engine& e, double location, double scale) {
-  const double z1 = dist_normal(e);
-  const double z2 = dist_normal(e);
-  const double c = z1 / z2;
-  if (location == 0.0) return scale * c;
-  return location + detail::rounded(scale * c);
+  return detail::law_cauchy(e, detail::ZigguratNormal(), location, scale);
 }
 
 // Wald (inverse Gaussian) with mean mu and scale lambda, each from 1e-150
 // to 1e150 with mu / lambda at most 1e5 (in R): outside, the rule
-// overflows, underflows or cancels.
-struct WaldParams {
-  double mean;
-  double four_scale;  // 4 lambda
-  double half_ratio;  // mu / (2 lambda)
-};
-
-inline WaldParams wald_params(double mean, double scale) {
-  return WaldParams{mean, 4.0 * scale, mean / (2.0 * scale)};
-}
-
+// overflows, underflows or cancels. (WaldParams and wald_params() are in
+// vemo/laws.h.)
+//
 // y = mu Z^2; x = mu + h (y - sqrt(4 lambda y + y^2)); then u = U(): x when
 // u <= mu / (mu + x), else mu^2 / x.
 template <class Engine>
 inline double dist_wald(Engine& e, const WaldParams& p) {
-  using detail::rounded;
-  const double mu = p.mean;
-  double y = dist_normal(e);
-  y = (mu * y) * y;
-  const double root = std::sqrt(rounded(p.four_scale * y) + rounded(y * y));
-  const double x = mu + rounded(p.half_ratio * (y - root));
-  const double u = e.random();
-  if (u <= mu / (mu + x)) return x;
-  return (mu * mu) / x;
+  return detail::law_wald(e, detail::ZigguratNormal(), p);
 }
 
 template <class Engine>
@@ -213,42 +191,8 @@ inline double dist_wald(Engine& e, double mean, double scale) {
 // ---------------------------------------------------------------------------
 // von Mises, mu finite and kappa >= 0, values in [-pi, pi]: uniform below
 // kappa = 1e-8, a wrapped normal above 1e6, and Best and Fisher's rejection
-// between.
-
-// t reduced to [-pi, pi]: fmod(|t| + pi, 2 pi) - pi, negated when t < 0.
-// Not the identity on [-pi, pi] ((|t| + pi) - pi rounds).
-inline double vonmises_reduce(double t) {
-  const double m = std::fmod(std::fabs(t) + CONTINUOUS_PI, CONTINUOUS_TWO_PI) - CONTINUOUS_PI;
-  return t < 0.0 ? -m : m;
-}
-
-enum VonMisesRule { VONMISES_UNIFORM, VONMISES_WRAPPED, VONMISES_REJECTION };
-
-struct VonMisesParams {
-  VonMisesRule rule;
-  double mu;
-  double kappa;
-  double s;               // the rejection's s
-  double inv_root_kappa;  // sqrt(1 / kappa), for the wrapped normal
-};
-
-inline VonMisesParams vonmises_params(double mu, double kappa) {
-  using detail::rounded;
-  VonMisesParams p = {VONMISES_REJECTION, mu, kappa, 0.0, 0.0};
-  if (kappa < 1e-8) {
-    p.rule = VONMISES_UNIFORM;
-  } else if (kappa > 1e6) {
-    p.rule = VONMISES_WRAPPED;
-    p.inv_root_kappa = std::sqrt(1.0 / kappa);
-  } else if (kappa < 1e-5) {
-    p.s = 1.0 / kappa + kappa;
-  } else {
-    const double r = 1.0 + std::sqrt(1.0 + rounded((4.0 * kappa) * kappa));
-    const double rho = (r - std::sqrt(2.0 * r)) / (2.0 * kappa);
-    p.s = (1.0 + rounded(rho * rho)) / (2.0 * rho);
-  }
-  return p;
-}
+// between. (VonMisesParams, vonmises_params() and vonmises_reduce() are in
+// vemo/laws.h.)
 
 namespace detail {
 
@@ -263,33 +207,13 @@ double vonmises_wrapped(Engine& e, const VonMisesParams& p) {
   return t;
 }
 
-template <class Engine>
-double vonmises_rejection(Engine& e, const VonMisesParams& p) {
-  const double s = p.s, kappa = p.kappa;
-  double w;
-  for (;;) {
-    const double u = e.random();
-    const double z = std::cos(CONTINUOUS_PI * u);
-    w = (1.0 + rounded(s * z)) / (s + z);
-    const double y = kappa * (s - w);
-    const double v = e.random();
-    if (rounded(y * (2.0 - y)) - v >= 0.0) break;
-    // v = 0 gives log(+Inf), which accepts.
-    if ((std::log(y / v) + 1.0) - y >= 0.0) break;
-  }
-  const double u = e.random();
-  double t = std::acos(w);
-  if (u < 0.5) t = -t;
-  return vonmises_reduce(t + p.mu);
-}
-
 }  // namespace detail
 
 template <class Engine>
 inline double dist_vonmises(Engine& e, const VonMisesParams& p) {
   switch (p.rule) {
     case VONMISES_UNIFORM:
-      return CONTINUOUS_PI * (detail::rounded(2.0 * e.random()) - 1.0);
+      return detail::vonmises_uniform(e);
     case VONMISES_WRAPPED:
       return detail::vonmises_wrapped(e, p);
     default:
@@ -341,83 +265,10 @@ inline double dist_power(Engine& e, double a) {
   return dist_power(e, inverse_shape(a));
 }
 
-namespace detail {
-
-// A uniform above 0: a U() of 0 is drawn again.
-template <class Engine>
-double positive_unit(Engine& e) {
-  double u;
-  do {
-    u = e.random();
-  } while (!(u > 0.0));
-  return u;
-}
-
-}  // namespace detail
-
-// Laplace, finite location and scale >= 0: u > 0 by redrawing; location -
-// scale log((2 - u) - u) when u >= 0.5, else location + scale log(u + u).
-template <class Engine>
-inline double dist_laplace(Engine& e, double location, double scale) {
-  using detail::rounded;
-  const double u = detail::positive_unit(e);
-  if (u >= 0.5) return location - rounded(scale * std::log((2.0 - u) - u));
-  return location + rounded(scale * std::log(u + u));
-}
-
-// Gumbel, finite location and scale >= 0: u = 1 - U(), drawn again while it
-// is 1; location - scale log(-log(u)).
-template <class Engine>
-inline double dist_gumbel(Engine& e, double location, double scale) {
-  double u;
-  do {
-    u = 1.0 - e.random();
-  } while (!(u < 1.0));
-  return location - detail::rounded(scale * std::log(-std::log(u)));
-}
-
-// Logistic, finite location and scale >= 0: u > 0 by redrawing; location +
-// scale log(u / (1 - u)).
-template <class Engine>
-inline double dist_logistic(Engine& e, double location, double scale) {
-  const double u = detail::positive_unit(e);
-  return location + detail::rounded(scale * std::log(u / (1.0 - u)));
-}
-
 // Rayleigh, scale >= 0: scale sqrt(2 E).
 template <class Engine>
 inline double dist_rayleigh(Engine& e, double scale) {
   return scale * std::sqrt(2.0 * dist_exponential(e));
-}
-
-// ---------------------------------------------------------------------------
-// Triangular, min < max, min <= mode <= max, max - min at most 1e150 (in R:
-// beyond about 1.3e154 the products overflow).
-struct TriangularParams {
-  double min;
-  double max;
-  double ratio;  // (mode - min) / (max - min)
-  double lp;     // (mode - min) (max - min)
-  double rp;     // (max - mode) (max - min)
-};
-
-inline TriangularParams triangular_params(double min, double max, double mode) {
-  const double base = max - min;
-  const double left = mode - min;
-  return TriangularParams{min, max, left / base, left * base, (max - mode) * base};
-}
-
-// u = U(): min + sqrt(u lp) when u <= ratio, else max - sqrt((1 - u) rp).
-template <class Engine>
-inline double dist_triangular(Engine& e, const TriangularParams& p) {
-  const double u = e.random();
-  if (u <= p.ratio) return p.min + std::sqrt(u * p.lp);
-  return p.max - std::sqrt((1.0 - u) * p.rp);
-}
-
-template <class Engine>
-inline double dist_triangular(Engine& e, double min, double max, double mode) {
-  return dist_triangular(e, triangular_params(min, max, mode));
 }
 
 // ---------------------------------------------------------------------------

@@ -373,13 +373,7 @@ inline int64_t hypergeometric_selection(Engine& e, int64_t good, int64_t bad, in
   int64_t left = total, left_good = good;
   while (remove > 0 && left_good > 0 && left > left_good) {
     --left;
-    uint64_t mask = static_cast<uint64_t>(left);
-    mask |= mask >> 1;
-    mask |= mask >> 2;
-    mask |= mask >> 4;
-    mask |= mask >> 8;
-    mask |= mask >> 16;
-    mask |= mask >> 32;
+    const uint64_t mask = detail::all_ones_at_least(static_cast<uint64_t>(left));
     uint64_t j;
     do {
       j = static_cast<uint64_t>(e.next32()) & mask;

@@ -137,33 +137,60 @@ inline GammaShape gamma_shape(double a) {
 
 namespace detail {
 
-// 0 < a < 1: a rejection from Ahrens and Dieter's GS idea with an
-// exponential for the comparison.
-template <class Engine>
-double gamma_small(Engine& e, const GammaShape& s) {
+// The exponential and normal deviates above as function objects: the
+// defaults of the gamma rules below, which the legacy MT19937 family draws
+// over its own deviates instead, and PCG64's normal for vemo/laws.h.
+struct ZigguratExponential {
+  template <class Engine>
+  double operator()(Engine& e) const {
+    return dist_exponential(e);
+  }
+};
+
+struct ZigguratNormal {
+  template <class Engine>
+  double operator()(Engine& e) const {
+    return dist_normal(e);
+  }
+};
+
+// 0 < a < 1: a rejection from Ahrens and Dieter's GS idea, each attempt a
+// uniform u and then exponential(e) for the comparison. When log_x is given
+// it receives the log of the value, worked out where the value itself may
+// underflow: log(u) / a for a low-branch value, else log(x).
+template <class Engine, class Exponential = ZigguratExponential>
+double gamma_small(Engine& e, const GammaShape& s, Exponential exponential = Exponential(),
+                   double* log_x = nullptr) {
   for (;;) {
     const double u = e.random();
-    const double v = dist_exponential(e);
+    const double v = exponential(e);
     if (u <= s.one_minus_a) {
       const double x = std::pow(u, opaque(s.inv_a));
-      if (x <= v) return x;
+      if (x <= v) {
+        if (log_x) *log_x = std::log(u) / s.a;
+        return x;
+      }
     } else {
       const double y = -std::log((1.0 - u) / s.a);
       const double x = std::pow(s.one_minus_a + rounded(s.a * y), opaque(s.inv_a));
-      if (x <= v + y) return x;
+      if (x <= v + y) {
+        if (log_x) *log_x = std::log(x);
+        return x;
+      }
     }
   }
 }
 
-// a > 1: Marsaglia and Tsang's squeeze and log test over normal deviates.
-template <class Engine>
-double gamma_large(Engine& e, const GammaShape& s) {
+// a > 1: Marsaglia and Tsang's method: normal(e) until v > 0, then one U()
+// for the squeeze and the log test.
+template <class Engine, class Normal = ZigguratNormal>
+double gamma_large(Engine& e, const GammaShape& s, Normal normal = Normal()) {
   const double b = s.b;
   const double c = s.c;
   for (;;) {
     double x, v;
     do {
-      x = dist_normal(e);
+      x = normal(e);
       v = 1.0 + rounded(c * x);
     } while (!(v > 0.0));
     v = (v * v) * v;
@@ -211,38 +238,56 @@ inline BetaShapes beta_shapes(double a, double b) {
   return BetaShapes{a, b, 1.0 / a, 1.0 / b, gamma_shape(a), gamma_shape(b)};
 }
 
-// Beta deviate with shapes a, b > 0: a Bernoulli for two vanishing shapes
-// (below 3e-103 any other value has probability under 1e-100), Johnk's
-// method when neither exceeds 1, two gammas otherwise.
-template <class Engine>
-inline double dist_beta(Engine& e, const BetaShapes& s) {
+namespace detail {
+
+// The beta of both families. Neither shape above 1: Johnk's method, u = U(),
+// v = U(), x = u^(1/a), y = v^(1/b), drawn again while x + y > 1, giving
+// x / (x + y); where both powers underflowed, the same ratio in logs (which
+// rejecting would never reach for tiny shapes), unless redraw(u, v, m), m
+// the larger log, asks for a new pair. Otherwise draw_gamma(e, s.ga), then
+// draw_gamma(e, s.gb), and G(a) / (G(a) + G(b)). The families differ only in
+// the gamma draw and in which underflowed pairs they draw again.
+template <class Engine, class Gamma, class Redraw>
+inline double beta_johnk_or_gammas(Engine& e, const BetaShapes& s, Gamma draw_gamma, Redraw redraw) {
   const double a = s.a, b = s.b;
-  if (a < 3e-103 && b < 3e-103) {
-    const double u = e.random();
-    return (a + b) * u < a ? 1.0 : 0.0;
-  }
   if (a <= 1.0 && b <= 1.0) {
     for (;;) {
       const double u = e.random();
       const double v = e.random();
-      const double x = std::pow(u, detail::opaque(s.inv_a));
-      const double y = std::pow(v, detail::opaque(s.inv_b));
+      const double x = std::pow(u, opaque(s.inv_a));
+      const double y = std::pow(v, opaque(s.inv_b));
       const double sum = x + y;
-      if (!(sum <= 1.0 && u + v > 0.0)) continue;
+      if (sum > 1.0) continue;
       if (sum > 0.0) return x / sum;
-      // Both powers underflowed: the same ratio in logs, which rejecting
-      // would never reach for tiny shapes.
       double lx = std::log(u) / a;
       double ly = std::log(v) / b;
-      const double mx = lx > ly ? lx : ly;
-      lx = lx - mx;
-      ly = ly - mx;
+      const double m = lx > ly ? lx : ly;
+      if (redraw(u, v, m)) continue;
+      lx = lx - m;
+      ly = ly - m;
       return std::exp(lx - std::log(std::exp(lx) + std::exp(ly)));
     }
   }
-  const double ga = dist_gamma(e, s.ga);
-  const double gb = dist_gamma(e, s.gb);
+  const double ga = draw_gamma(e, s.ga);
+  const double gb = draw_gamma(e, s.gb);
   return ga / (ga + gb);
+}
+
+}  // namespace detail
+
+// Beta deviate with shapes a, b > 0: a Bernoulli for two vanishing shapes
+// (below 3e-103 any other value has probability under 1e-100), Johnk's
+// method when neither exceeds 1 (a pair of zero uniforms drawn again), two
+// gammas otherwise.
+template <class Engine>
+inline double dist_beta(Engine& e, const BetaShapes& s) {
+  if (s.a < 3e-103 && s.b < 3e-103) {
+    const double u = e.random();
+    return (s.a + s.b) * u < s.a ? 1.0 : 0.0;
+  }
+  return detail::beta_johnk_or_gammas(
+      e, s, [](Engine& en, const GammaShape& g) { return dist_gamma(en, g); },
+      [](double u, double v, double) { return !(u + v > 0.0); });
 }
 
 template <class Engine>

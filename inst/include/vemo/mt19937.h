@@ -533,13 +533,7 @@ inline double mt_polar(MtState* state, double mean, double sd) {
 
 // range with every bit below its highest set bit also set.
 inline uint32_t mt_mask_for(uint32_t range) {
-  uint32_t mask = range;
-  mask |= mask >> 1;
-  mask |= mask >> 2;
-  mask |= mask >> 4;
-  mask |= mask >> 8;
-  mask |= mask >> 16;
-  return mask;
+  return static_cast<uint32_t>(detail::all_ones_at_least(range));
 }
 
 // low < high. A range of one value gives low without drawing.

@@ -25,7 +25,7 @@
 
 #include "common.h"
 #include "distributions.h"  // GammaShape, BetaShapes, dist_poisson()
-#include "variates.h"       // the constants pi and 2 pi
+#include "laws.h"           // the rules this family shares with PCG64's
 
 namespace vemo {
 
@@ -38,52 +38,23 @@ inline double np_standard_exponential(Engine& e) {
 
 namespace detail {
 
-// 0 < a < 1: each attempt takes u = U(), then an exponential (one more U()).
-// When log_x is given it receives the log of the value, worked out where the
-// value itself may underflow: log(u) / a for a low-branch value, else log(x).
-template <class Engine>
-double np_gamma_small(Engine& e, const GammaShape& s, double* log_x) {
-  for (;;) {
-    const double u = e.random();
-    const double v = np_standard_exponential(e);
-    if (u <= s.one_minus_a) {
-      const double x = std::pow(u, opaque(s.inv_a));
-      if (x <= v) {
-        if (log_x) *log_x = std::log(u) / s.a;
-        return x;
-      }
-    } else {
-      const double y = -std::log((1.0 - u) / s.a);
-      const double x = std::pow(s.one_minus_a + rounded(s.a * y), opaque(s.inv_a));
-      if (x <= v + y) {
-        if (log_x) *log_x = std::log(x);
-        return x;
-      }
-    }
+// This family's exponential and normal deviates as function objects, for the
+// rules it shares with PCG64's: with them the gamma for 0 < a < 1 takes
+// u = U() and then an exponential (one more U()) an attempt, and the gamma
+// above 1, the Cauchy and the Wald take N().
+struct NpExponential {
+  template <class Engine>
+  double operator()(Engine& e) const {
+    return np_standard_exponential(e);
   }
-}
+};
 
-// a > 1: Marsaglia and Tsang's method over N(): normals until v > 0, then
-// one U() for the squeeze and the log test.
-template <class Engine>
-double np_gamma_large(Engine& e, const GammaShape& s) {
-  const double b = s.b;
-  const double c = s.c;
-  for (;;) {
-    double x, v;
-    do {
-      x = e.randn();
-      v = 1.0 + rounded(c * x);
-    } while (!(v > 0.0));
-    v = (v * v) * v;
-    const double u = e.random();
-    const double x2 = x * x;
-    if (u < 1.0 - rounded(rounded(0.0331 * x2) * x2)) return b * v;
-    if (std::log(u) < rounded((0.5 * x) * x) + rounded(b * ((1.0 - v) + std::log(v)))) {
-      return b * v;
-    }
+struct NpNormal {
+  template <class Engine>
+  double operator()(Engine& e) const {
+    return e.randn();
   }
-}
+};
 
 template <class Engine>
 double np_gamma_draw(Engine& e, const GammaShape& s, double* log_x) {
@@ -93,9 +64,9 @@ double np_gamma_draw(Engine& e, const GammaShape& s, double* log_x) {
   } else if (s.a == 0.0) {
     x = 0.0;
   } else if (s.a < 1.0) {
-    return np_gamma_small(e, s, log_x);
+    return gamma_small(e, s, NpExponential(), log_x);
   } else {
-    x = np_gamma_large(e, s);
+    x = gamma_large(e, s, NpNormal());
   }
   if (log_x) *log_x = std::log(x);
   return x;
@@ -153,28 +124,9 @@ inline double np_gamma(Engine& e, double shape, double scale) {
 // Otherwise G(a), then G(b), and G(a) / (G(a) + G(b)).
 template <class Engine>
 inline double np_beta(Engine& e, const BetaShapes& s) {
-  const double a = s.a, b = s.b;
-  if (a <= 1.0 && b <= 1.0) {
-    for (;;) {
-      const double u = e.random();
-      const double v = e.random();
-      const double x = std::pow(u, detail::opaque(s.inv_a));
-      const double y = std::pow(v, detail::opaque(s.inv_b));
-      const double sum = x + y;
-      if (sum > 1.0) continue;
-      if (sum > 0.0) return x / sum;
-      double lx = std::log(u) / a;
-      double ly = std::log(v) / b;
-      const double m = lx > ly ? lx : ly;
-      if (m == -HUGE_VAL) continue;
-      lx = lx - m;
-      ly = ly - m;
-      return std::exp(lx - std::log(std::exp(lx) + std::exp(ly)));
-    }
-  }
-  const double ga = np_standard_gamma(e, s.ga);
-  const double gb = np_standard_gamma(e, s.gb);
-  return ga / (ga + gb);
+  return detail::beta_johnk_or_gammas(
+      e, s, [](Engine& en, const GammaShape& g) { return np_standard_gamma(en, g); },
+      [](double, double, double m) { return m == -HUGE_VAL; });
 }
 
 template <class Engine>
@@ -288,11 +240,7 @@ inline void np_dirichlet(Engine& e, const GammaShape* shapes, int k, double* out
 // when location is not 0 (so the standard Cauchy keeps -0.0).
 template <class Engine>
 inline double np_cauchy(Engine& e, double location, double scale) {
-  const double z1 = e.randn();
-  const double z2 = e.randn();
-  const double c = z1 / z2;
-  if (location == 0.0) return scale * c;
-  return location + detail::rounded(scale * c);
+  return detail::law_cauchy(e, detail::NpNormal(), location, scale);
 }
 
 // exp(meanlog + sdlog * N()), sdlog >= 0.
@@ -304,15 +252,7 @@ inline double np_lognormal(Engine& e, double meanlog, double sdlog) {
 // The Wald (inverse Gaussian), mean and scale > 0: y = N(), then U().
 template <class Engine>
 inline double np_wald(Engine& e, double mean, double scale) {
-  using detail::rounded;
-  const double h = mean / (2.0 * scale);
-  double y = e.randn();
-  y = (mean * y) * y;
-  const double root = std::sqrt(rounded((4.0 * scale) * y) + rounded(y * y));
-  const double x = mean + rounded(h * (y - root));
-  const double u = e.random();
-  if (u <= mean / (mean + x)) return x;
-  return (mean * mean) / x;
+  return detail::law_wald(e, detail::NpNormal(), wald_params(mean, scale));
 }
 
 // ---------------------------------------------------------------------------
@@ -345,34 +285,20 @@ inline double np_power(Engine& e, double shape) {
 // below.
 template <class Engine>
 inline double np_laplace(Engine& e, double location, double scale) {
-  using detail::rounded;
-  double u;
-  do {
-    u = e.random();
-  } while (!(u > 0.0));
-  if (u >= 0.5) return location - rounded(scale * std::log((2.0 - u) - u));
-  return location + rounded(scale * std::log(u + u));
+  return dist_laplace(e, location, scale);
 }
 
 // Gumbel, scale > 0: u = 1 - U(), drawn again while u is 1;
 // location - scale log(-log(u)).
 template <class Engine>
 inline double np_gumbel(Engine& e, double location, double scale) {
-  double u;
-  do {
-    u = 1.0 - e.random();
-  } while (!(u < 1.0));
-  return location - detail::rounded(scale * std::log(-std::log(u)));
+  return dist_gumbel(e, location, scale);
 }
 
 // Logistic, scale > 0: a uniform u > 0; location + scale log(u / (1 - u)).
 template <class Engine>
 inline double np_logistic(Engine& e, double location, double scale) {
-  double u;
-  do {
-    u = e.random();
-  } while (!(u > 0.0));
-  return location + detail::rounded(scale * std::log(u / (1.0 - u)));
+  return dist_logistic(e, location, scale);
 }
 
 // Rayleigh, scale > 0: scale sqrt(-2 log1p(-U())) (log1p here).
@@ -384,14 +310,7 @@ inline double np_rayleigh(Engine& e, double scale) {
 // Triangular on [min, max], min < max, with min <= mode <= max: one uniform.
 template <class Engine>
 inline double np_triangular(Engine& e, double min, double max, double mode) {
-  const double base = max - min;
-  const double lb = mode - min;
-  const double ratio = lb / base;
-  const double lp = lb * base;
-  const double rp = (max - mode) * base;
-  const double u = e.random();
-  if (u <= ratio) return min + std::sqrt(u * lp);
-  return max - std::sqrt((1.0 - u) * rp);
+  return dist_triangular(e, min, max, mode);
 }
 
 // Von Mises on [-pi, pi], mu finite, 0 <= kappa <= 1e15: uniform below
@@ -399,36 +318,10 @@ inline double np_triangular(Engine& e, double min, double max, double mode) {
 // an attempt, and one more for the side of mu.
 template <class Engine>
 inline double np_vonmises(Engine& e, double mu, double kappa) {
-  using detail::rounded;
-  using detail::VARIATE_PI;
-  using detail::VARIATE_TWO_PI;
-  if (kappa < 1e-8) return VARIATE_PI * (rounded(2.0 * e.random()) - 1.0);
-  double s;
-  if (kappa < 1e-5) {
-    s = 1.0 / kappa + kappa;
-  } else {
-    const double r = 1.0 + std::sqrt(1.0 + rounded((4.0 * kappa) * kappa));
-    const double rho = (r - std::sqrt(2.0 * r)) / (2.0 * kappa);
-    s = (1.0 + rounded(rho * rho)) / (2.0 * rho);
-  }
-  double w;
-  for (;;) {
-    const double u = e.random();
-    const double z = std::cos(VARIATE_PI * u);
-    w = (1.0 + rounded(s * z)) / (s + z);
-    const double y = kappa * (s - w);
-    const double v = e.random();
-    if (rounded(y * (2.0 - y)) - v >= 0.0) break;
-    if ((std::log(y / v) + 1.0) - y >= 0.0) break;
-  }
-  const double u = e.random();
-  double t = std::acos(w);
-  if (u < 0.5) t = -t;
-  t = t + mu;
-  const bool neg = t < 0.0;
-  double m = std::fmod(std::fabs(t) + VARIATE_PI, VARIATE_TWO_PI) - VARIATE_PI;
-  if (neg) m = m * -1.0;
-  return m;
+  if (kappa < 1e-8) return detail::vonmises_uniform(e);
+  // No wrapped normal for large kappa here: the rejection all the way.
+  const VonMisesParams p = {VONMISES_REJECTION, mu, kappa, detail::vonmises_s(kappa), 0.0};
+  return detail::vonmises_rejection(e, p);
 }
 
 // Whether vemo::mt19937's np_ methods whose rejection loops a parameter

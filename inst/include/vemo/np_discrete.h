@@ -40,37 +40,14 @@ namespace vemo {
 // than 32 bits) under the smallest all-ones mask covering m, drawn again
 // while above m. m = 0 gives 0 without drawing.
 
-namespace detail {
-
-inline uint64_t np_mask(uint64_t m) {
-  m |= m >> 1;
-  m |= m >> 2;
-  m |= m >> 4;
-  m |= m >> 8;
-  m |= m >> 16;
-  m |= m >> 32;
-  return m;
-}
-
-}  // namespace detail
-
 template <class Engine>
 inline uint64_t np_interval(Engine& e, uint64_t m) {
-  if (m == 0) return 0;
-  const uint64_t mask = detail::np_mask(m);
-  uint64_t v;
-  if (m <= 0xFFFFFFFFu) {
-    do {
-      v = static_cast<uint32_t>(e()) & mask;
-    } while (v > m);
-    return v;
-  }
-  do {
+  const auto pair = [&e]() -> uint64_t {
     const uint64_t hi = static_cast<uint32_t>(e());
     const uint64_t lo = static_cast<uint32_t>(e());
-    v = ((hi << 32) | lo) & mask;
-  } while (v > m);
-  return v;
+    return (hi << 32) | lo;
+  };
+  return detail::masked_rejection(m, [&e]() -> uint64_t { return static_cast<uint32_t>(e()); }, pair);
 }
 
 // ---------------------------------------------------------------------------
@@ -394,17 +371,7 @@ inline void np_bytes(Engine& e, uint8_t* out, size_t n) {
     (void)e();
     return;
   }
-  size_t i = 0;
-  for (; n - i >= 4; i += 4) {
-    const uint32_t w = static_cast<uint32_t>(e());
-    out[i] = static_cast<uint8_t>(w);
-    out[i + 1] = static_cast<uint8_t>(w >> 8);
-    out[i + 2] = static_cast<uint8_t>(w >> 16);
-    out[i + 3] = static_cast<uint8_t>(w >> 24);
-  }
-  if (i == n) return;
-  const uint32_t w = static_cast<uint32_t>(e());
-  for (size_t j = 0; i + j < n; ++j) out[i + j] = static_cast<uint8_t>(w >> (8 * j));
+  detail::bytes_from_words<false>(e, out, n);
 }
 
 }  // namespace vemo

@@ -45,17 +45,6 @@ inline uint64_t wide_product(uint64_t a, uint64_t b, uint64_t* low) {
 #endif
 }
 
-// The smallest 2^i - 1 that is at least r.
-inline uint64_t mask_covering(uint64_t r) {
-  r |= r >> 1;
-  r |= r >> 2;
-  r |= r >> 4;
-  r |= r >> 8;
-  r |= r >> 16;
-  r |= r >> 32;
-  return r;
-}
-
 }  // namespace detail
 
 // ---------------------------------------------------------------------------
@@ -94,19 +83,8 @@ inline uint64_t bounded_lemire(Engine& e, uint64_t r) {
 // r = 2^32 - 1, whole outputs above.
 template <class Engine>
 inline uint64_t bounded_masked(Engine& e, uint64_t r) {
-  if (r == 0) return 0;
-  const uint64_t mask = detail::mask_covering(r);
-  uint64_t v;
-  if (r <= 0xFFFFFFFFu) {
-    do {
-      v = e.next32() & mask;
-    } while (v > r);
-  } else {
-    do {
-      v = e.next64() & mask;
-    } while (v > r);
-  }
-  return v;
+  return detail::masked_rejection(
+      r, [&e]() -> uint64_t { return e.next32(); }, [&e]() -> uint64_t { return e.next64(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -551,18 +551,7 @@ int64_t variate_randrange(Engine& e, int64_t stop) {
 // first; for the last n mod 4 bytes, the top bits of one more output.
 template <class Engine>
 void variate_bytes(Engine& e, uint8_t* out, size_t n) {
-  size_t i = 0;
-  for (; n - i >= 4; i += 4) {
-    const uint32_t w = static_cast<uint32_t>(e());
-    out[i] = static_cast<uint8_t>(w);
-    out[i + 1] = static_cast<uint8_t>(w >> 8);
-    out[i + 2] = static_cast<uint8_t>(w >> 16);
-    out[i + 3] = static_cast<uint8_t>(w >> 24);
-  }
-  if (i == n) return;
-  const size_t rest = n - i;
-  const uint32_t w = static_cast<uint32_t>(e()) >> (32 - 8 * rest);
-  for (size_t j = 0; j < rest; ++j) out[i + j] = static_cast<uint8_t>(w >> (8 * j));
+  detail::bytes_from_words<true>(e, out, n);
 }
 
 }  // namespace vemo
