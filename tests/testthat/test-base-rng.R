@@ -362,7 +362,6 @@ test_that("unloading vemo hands base R back its default generator", {
     "library(vemo); register_base_rng(pcg64(1), normal = 'generator');",
     "unloadNamespace('vemo'); cat(RNGkind()[1:2], runif(1) > 0)"
   )
-  out <- with_worker_libs(system2(file.path(R.home("bin"), "Rscript"), c("-e", shQuote(script)),
-                                  stdout = TRUE))
+  out <- run_script(script, stdout = TRUE)
   expect_identical(out, "Mersenne-Twister Inversion TRUE")
 })

@@ -5,9 +5,7 @@
 test_that("parameters that made a draw loop for ever are refused, in R and natively", {
   # In a child process with a time limit: these calls used to spin in a
   # rejection loop that neither a time limit nor an interrupt could stop.
-  script <- tempfile(fileext = ".R")
-  on.exit(unlink(script))
-  writeLines(c(
+  out <- suppressWarnings(run_script(c(
     'g <- vemo::mt19937(123)',
     'h <- .Call("ffi_mt_new", PACKAGE = "vemo")',
     'outcome <- function(expr) tryCatch({ force(expr); "drawn" }, error = function(e) class(e)[[1L]])',
@@ -15,10 +13,7 @@ test_that("parameters that made a draw loop for ever are refused, in R and nativ
     '    outcome(vemo::mt_beta(g, 1, 1e308, 1)), outcome(vemo::mt_beta(g, 1, 1, 1e308)),',
     '    outcome(.Call("ffi_mt_gamma", h, 1L, 9e307, 1, PACKAGE = "vemo")),',
     '    outcome(.Call("ffi_mt_beta", h, 1L, 1, 1e308, PACKAGE = "vemo")), sep = "\\n")'
-  ), script)
-  libs <- paste(.libPaths(), collapse = .Platform$path.sep)
-  out <- suppressWarnings(system2(file.path(R.home("bin"), "Rscript"), shQuote(script), stdout = TRUE,
-                                  stderr = FALSE, env = paste0("R_LIBS=", shQuote(libs)), timeout = 60))
+  ), stdout = TRUE, stderr = FALSE, timeout = 60))
   expect_null(attr(out, "status"))
   expect_identical(out, c(rep("vemo_error_argument", 4L), rep("simpleError", 2L)))
 })

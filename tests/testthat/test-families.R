@@ -137,17 +137,12 @@ test_that("a generator restored from serialization format 2 refuses every operat
     }
   }
   # Also when the format comes from R's environment variable, read at start-up.
-  script <- tempfile(fileext = ".R")
-  on.exit(unlink(script))
-  writeLines(c(
+  out <- run_script(c(
     'path <- tempfile(fileext = ".rds")',
     'saveRDS(vemo::pcg64(1), path)',
     'err <- tryCatch(vemo::pcg64_spawn(readRDS(path), 1), error = identity)',
     'cat(class(err)[[1]])'
-  ), script)
-  libs <- paste(.libPaths(), collapse = .Platform$path.sep)
-  out <- system2(file.path(R.home("bin"), "Rscript"), shQuote(script), stdout = TRUE,
-                 env = c(paste0("R_LIBS=", shQuote(libs)), "R_DEFAULT_SERIALIZE_VERSION=2"))
+  ), stdout = TRUE, env = "R_DEFAULT_SERIALIZE_VERSION=2")
   expect_identical(out, "vemo_error_finalized")
 })
 

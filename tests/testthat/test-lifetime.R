@@ -52,9 +52,7 @@ test_that("a million handles created and dropped leave memory flat", {
 # the finalized error, not freed memory, and the process exits cleanly (a
 # second free there would be reported by the sanitizer and valgrind runs).
 test_that("live handles are finalized when R exits, once, before later finalizers use them", {
-  script <- tempfile(fileext = ".R")
-  on.exit(unlink(script))
-  writeLines(c(
+  out <- suppressWarnings(run_script(c(
     'library(vemo)',
     'late <- new.env()',
     # Exit finalizers run newest first: this one runs after the handles'.
@@ -70,10 +68,7 @@ test_that("live handles are finalized when R exits, once, before later finalizer
     'pcg <- .Call("ffi_pcg64_new", PACKAGE = "vemo")',
     'keep <- lapply(1:1000, function(i) .Call("ffi_mt_new", PACKAGE = "vemo"))',
     'invisible(.Call("ffi_mt_random", mt, 5L, PACKAGE = "vemo"))'
-  ), script)
-  libs <- paste(.libPaths(), collapse = .Platform$path.sep)
-  out <- suppressWarnings(system2(file.path(R.home("bin"), "Rscript"), shQuote(script),
-                                  stdout = TRUE, stderr = TRUE, env = paste0("R_LIBS=", shQuote(libs))))
+  ), stdout = TRUE, stderr = TRUE))
   expect_null(attr(out, "status"))
   expect_identical(grep("^(mt|pcg64|done)", trimws(out), value = TRUE),
                    c("mt: `vemo_mt` pointer has been finalized.",

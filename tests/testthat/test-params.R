@@ -237,8 +237,7 @@ test_that("long fills with single parameters answer a time limit at once", {
   # stopped. A check of the parameters that went over every draw before the
   # first interrupt check kept these calls going for seconds; the allowance
   # is wide, as a correct fill stops within one chunk.
-  script <- c(
-    sprintf(".libPaths(%s)", paste(deparse(.libPaths()), collapse = "")),
+  out <- run_script(c(
     "suppressPackageStartupMessages(library(vemo))",
     "g <- mt19937(1)",
     "calls <- list(quote(mt_randrange(g, 0, 10, size = 1e9)), quote(mt_triangular(g, 5e8, 0, 1, 0.3)),",
@@ -251,10 +250,7 @@ test_that("long fills with single parameters answer a time limit at once", {
     "  cat(stopped, proc.time()[[3]] - start - 0.3, '\\n')",
     "  gc()",
     "}"
-  )
-  file <- tempfile(fileext = ".R")
-  writeLines(script, file)
-  out <- system2(file.path(R.home("bin"), "Rscript"), file, stdout = TRUE, timeout = 60)
+  ), stdout = TRUE, timeout = 60)
   result <- utils::read.table(text = out, col.names = c("stopped", "late"))
   expect_true(all(result$stopped))
   expect_true(all(result$late < 0.25), label = paste(result$late, collapse = " "))

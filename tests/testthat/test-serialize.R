@@ -71,20 +71,16 @@ test_that("a generator saved here continues exactly in a fresh R process", {
   gens <- lapply(kinds, prepared)
   path <- tempfile(fileext = ".rds")
   out <- tempfile(fileext = ".rds")
-  script <- tempfile(fileext = ".R")
-  on.exit(unlink(c(path, out, script)))
+  on.exit(unlink(c(path, out)))
   saveRDS(lapply(gens, `[[`, "g"), path)
   # vemo is neither attached nor loaded: reading the generators loads it.
-  writeLines(c(
+  status <- run_script(c(
     sprintf('x <- readRDS("%s")', path),
     'loaded <- isNamespaceLoaded("vemo")',
     'draws <- list(mt = list(vemo::mt_gauss(x$mt), vemo::mt_random(x$mt, 3), vemo::mt_randn(x$mt, 3)),',
     '              pcg64 = list(vemo::pcg64_integers(x$pcg64, 0, 10, 3), vemo::pcg64_random(x$pcg64, 2)))',
     sprintf('saveRDS(list(loaded = loaded, attached = "package:vemo" %%in%% search(), draws = draws), "%s")', out)
-  ), script)
-  libs <- paste(.libPaths(), collapse = .Platform$path.sep)
-  status <- system2(file.path(R.home("bin"), "Rscript"), shQuote(script),
-                    env = paste0("R_LIBS=", shQuote(libs)))
+  ))
   expect_identical(status, 0L)
   child <- readRDS(out)
   expect_true(child$loaded)
